@@ -1,0 +1,89 @@
+#include "platform/core/component.h"
+
+#include "platform/core/class_info.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const ClassInfo& Component::classInfo() const {
+  static const ClassInfo info("Component");
+  return info;
+}
+
+const std::string& Component::className() const { return classInfo().name(); }
+
+void Component::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (gameObject_) World::current().OnEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+}
+
+bool Component::HasOperation(std::string_view op) const { return classInfo().FindOperation(op) != nullptr; }
+
+bool Component::CallOperation(std::string_view op, const Value& arg) {
+  const OperationInfo* info = classInfo().FindOperation(op);
+  if (!info) {
+    Debug::LogError("Trying to call method: " + className() + "." + std::string(op) + " couldn't be called.");
+    return false;
+  }
+  if (!info->call(*this, arg)) {
+    Debug::LogError("Method " + className() + "." + std::string(op) + " can't take the argument '" +
+                    ValueToString(arg) + "'");
+    return false;
+  }
+  return true;
+}
+
+void Component::Invoke(const std::string& op, float seconds) {
+  if (!HasOperation(op)) {
+    Debug::LogError("Trying to Invoke method: " + className() + "." + op + " couldn't be called.");
+    return;
+  }
+  World::current().AddTimedCall(*this, op, seconds, 0);
+}
+
+void Component::InvokeRepeating(const std::string& op, float seconds, float repeatRate) {
+  if (!HasOperation(op)) {
+    Debug::LogError("Trying to Invoke method: " + className() + "." + op + " couldn't be called.");
+    return;
+  }
+  if (repeatRate <= 0.00001f) {
+    Debug::LogError("InvokeRepeating: repeat rate must be greater than zero; " + op + " is called once");
+    repeatRate = 0;
+  }
+  World::current().AddTimedCall(*this, op, seconds, repeatRate);
+}
+
+void Component::CancelInvoke() { World::current().CancelTimedCalls(*this, nullptr); }
+void Component::CancelInvoke(const std::string& op) { World::current().CancelTimedCalls(*this, &op); }
+bool Component::IsInvoking() const { return World::current().HasTimedCall(*this, nullptr); }
+bool Component::IsInvoking(const std::string& op) const { return World::current().HasTimedCall(*this, &op); }
+
+Coroutine Component::StartCoroutine(Sequence sequence) { return World::current().StartSequence(*this, std::move(sequence)); }
+
+Coroutine Component::StartCoroutine(const std::string& op) {
+  const OperationInfo* info = classInfo().FindOperation(op);
+  if (!info || !info->isSequence) {
+    Debug::LogError("Coroutine '" + op + "' couldn't be started!");
+    return {};
+  }
+  info->call(*this, {});
+  return {};
+}
+
+void Component::StopCoroutine(Coroutine c) {
+  if (c.id) World::current().StopSequence(c.id);
+}
+void Component::StopAllCoroutines() { World::current().StopSequences(*this); }
+
+}  // namespace engine

@@ -1,0 +1,545 @@
+#include "platform/core/world.h"
+
+#include <algorithm>
+
+#include "platform/core/class_info.h"
+#include "platform/core/log.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 20;
+}  // namespace
+
+World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
+  if (!clock_) clock_ = std::make_unique<SimulatedClock>();
+  previous_ = g_current;
+  g_current = this;
+  Time::Reset();
+  lastNow_ = clock_->Now();
+  active_ = std::make_unique<Scene>("", -1);
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+}
+
+World::~World() {
+  UnloadScene(*active_);
+  UnloadScene(*persistent_);
+  for (auto& r : sequences_)
+    if (r->handle) r->handle.destroy();
+  sequences_.clear();
+  active_.reset();
+  persistent_.reset();
+  // Services go in reverse order of creation: later ones may use earlier ones.
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    for (auto s = services_.begin(); s != services_.end(); ++s)
+      if (s->second.get() == *it) { services_.erase(s); break; }
+  }
+  g_current = previous_;
+}
+
+World& World::current() {
+  if (!g_current) {
+    // Game code running with no engine is a programming error; make one rather than crash.
+    static World fallback;
+    return fallback;
+  }
+  return *g_current;
+}
+
+bool World::exists() { return g_current != nullptr; }
+
+void World::InstallService(std::type_index type, std::unique_ptr<Service> s) {
+  serviceOrder_.push_back(s.get());
+  services_[type] = std::move(s);
+}
+
+// ---------------------------------------------------------------- scenes
+
+int World::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+bool World::LoadScene(const std::string& name) {
+  int idx = BuildIndexOf(name);
+  if (idx < 0) {
+    Debug::LogError("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+    return false;
+  }
+  pendingScene_ = idx;
+  return true;
+}
+
+bool World::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    Debug::LogError("Scene with build index " + std::to_string(buildIndex) +
+                    " couldn't be loaded because it is not in the build list");
+    return false;
+  }
+  pendingScene_ = buildIndex;
+  return true;
+}
+
+void World::UnloadScene(Scene& s) {
+  for (Service* svc : serviceOrder_) svc->OnSceneUnloading(s);
+  for (auto& o : s.objects_)
+    if (!o->destroyed_ && !o->transform_.parent_) DestroyNow(*o);
+  CompactRegistry();
+  CompactSequences();
+}
+
+void World::DoLoad(int buildIndex) {
+  UnloadScene(*active_);
+  active_ = std::make_unique<Scene>(buildList_[static_cast<size_t>(buildIndex)].name, buildIndex);
+  building_ = active_.get();
+  buildList_[static_cast<size_t>(buildIndex)].build(*active_);
+  building_ = nullptr;
+  AwakeScene(*active_);
+}
+
+Scene& World::BuildScene(const std::string& name, const SceneBuilder& builder) {
+  UnloadScene(*active_);
+  active_ = std::make_unique<Scene>(name, BuildIndexOf(name));
+  building_ = active_.get();
+  if (builder) builder(*active_);
+  building_ = nullptr;
+  AwakeScene(*active_);
+  return *active_;
+}
+
+void World::AwakeScene(Scene& s) {
+  // Objects and fields all exist now; wake them in creation order.
+  std::vector<GameObject*> objs = s.objects();
+  for (GameObject* o : objs) {
+    if (o->destroyed_) continue;
+    std::vector<Component*> comps;
+    for (auto& c : o->components_) comps.push_back(c.get());
+    for (Component* c : comps)
+      if (!c->destroyed_) Refresh(*c);
+  }
+  for (Service* svc : serviceOrder_) svc->OnSceneLoaded(s);
+}
+
+void World::MakePersistent(GameObject& o) {
+  GameObject* root = &o.transform_.root().gameObject();
+  if (root != &o) Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects");
+  if (root->scene_ == persistent_.get()) return;
+  Scene* from = root->scene_;
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    subtree.push_back(g);
+    for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
+  }
+  std::sort(subtree.begin(), subtree.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+  for (GameObject* g : subtree) persistent_->Add(from->Take(g));
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void World::OnAttached(Component& c) {
+  c.serial_ = NextSerial();
+  registry_.push_back(&c);
+  if (!building_) Refresh(c);
+}
+
+void World::Refresh(Component& c) {
+  if (c.destroyed_) return;
+  GameObject& o = *c.gameObject_;
+  if (building_ && o.scene_ == building_) return;  // woken after the whole scene exists
+  if (o.activeInHierarchy_ && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_) return;
+  }
+  bool want = o.activeInHierarchy_ && c.enabled_ && c.awoken_;
+  if (want && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    if (!c.started_ && !c.startQueued_) {
+      c.startQueued_ = true;
+      pendingStart_.push_back(&c);
+    }
+  } else if (!want && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::OnEnabledChanged(Component& c) { Refresh(c); }
+
+void World::OnActiveChanged(GameObject& o) {
+  bool parentActive = !o.transform_.parent_ || o.transform_.parent_->gameObject().activeInHierarchy_;
+  RefreshSubtree(o, parentActive);
+}
+
+void World::OnParentChanged(GameObject& o) { OnActiveChanged(o); }
+
+void World::RefreshSubtree(GameObject& o, bool parentActive) {
+  bool now = parentActive && o.activeSelf_ && !o.destroyed_;
+  bool was = o.activeInHierarchy_;
+  o.activeInHierarchy_ = now;
+  if (was != now) {
+    if (!now)
+      for (auto& c : o.components_) StopSequences(*c);
+    std::vector<Component*> comps;
+    for (auto& c : o.components_) comps.push_back(c.get());
+    for (Component* c : comps) Refresh(*c);
+  }
+  std::vector<Transform*> kids = o.transform_.children_;
+  for (Transform* k : kids) RefreshSubtree(k->gameObject(), o.activeInHierarchy_);
+}
+
+void World::QueueDestroy(GameObject& o, float delay) {
+  if (delay > 0) {
+    delayedDestroys_.push_back({Time::time + delay, &o});
+    return;
+  }
+  pendingDestroyObjects_.push_back(&o);
+}
+
+void World::QueueDestroy(Component& c) { pendingDestroyComponents_.push_back(&c); }
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.destroyed_) return;
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+  bool wasAwake = c.awoken_;
+  c.destroyed_ = true;
+  CancelTimedCalls(c, nullptr);
+  StopSequences(c);
+  if (wasAwake) c.OnDestroy();
+  auto it = std::find(registry_.begin(), registry_.end(), &c);
+  if (it != registry_.end()) *it = nullptr;
+}
+
+void World::DestroyNow(GameObject& o) {
+  if (o.destroyed_) return;
+  // Children first out of the hierarchy walk, then this object.
+  std::vector<Transform*> kids = o.transform_.children_;
+  for (Transform* k : kids) DestroyNow(k->gameObject());
+  o.destroyed_ = true;
+  for (auto& c : o.components_) DestroyComponentNow(*c);
+  o.activeInHierarchy_ = false;
+  if (o.transform_.parent_) {
+    auto& sib = o.transform_.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &o.transform_), sib.end());
+    o.transform_.parent_ = nullptr;
+  }
+  if (o.scene_) o.scene_->Unindex(&o);
+}
+
+void World::RunDestroys() {
+  for (size_t guard = 0; guard < 8 && (!pendingDestroyObjects_.empty() || !pendingDestroyComponents_.empty()); ++guard) {
+    auto comps = std::move(pendingDestroyComponents_);
+    pendingDestroyComponents_.clear();
+    for (Component* c : comps) DestroyComponentNow(*c);
+    auto objs = std::move(pendingDestroyObjects_);
+    pendingDestroyObjects_.clear();
+    for (GameObject* o : objs) DestroyNow(*o);
+  }
+}
+
+void World::CompactRegistry() {
+  registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
+                      pendingStart_.end());
+}
+
+void World::SetApplicationPaused(bool paused) {
+  appPaused_ = paused;
+  std::vector<Component*> snapshot = registry_;
+  for (Component* c : snapshot)
+    if (c && !c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+  for (Service* s : serviceOrder_) s->OnApplicationPause(paused);
+}
+
+// ---------------------------------------------------------------- frame
+
+void World::RunStarts() {
+  while (!pendingStart_.empty()) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (Component* c : batch) {
+      if (c->destroyed_) continue;
+      c->startQueued_ = false;
+      if (c->started_) continue;
+      if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::Frame() {
+  double now = clock_->NextFrameTime();
+  double real = std::max(0.0, now - lastNow_);
+  lastNow_ = now;
+  float capped = static_cast<float>(std::min(real, static_cast<double>(Time::maximumDeltaTime)));
+  Time::unscaledDeltaTime = capped;
+  Time::deltaTime = capped * Time::timeScale;
+  Time::realtimeSinceStartup = now;
+  Time::unscaledTime += capped;
+  Time::time += Time::deltaTime;
+  ++Time::frameCount;
+
+  if (pendingScene_ >= 0) {
+    int idx = pendingScene_;
+    pendingScene_ = -1;
+    DoLoad(idx);
+  }
+
+  // Fixed steps catch game time up in 0.02 s steps.
+  fixedAccumulator_ += Time::deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7 && steps < kMaxFixedStepsPerFrame) {
+    fixedAccumulator_ -= Time::fixedDeltaTime;
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::inFixedTimeStep = true;
+    size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    for (Service* s : serviceOrder_) s->OnFixedStep();
+    Time::inFixedTimeStep = false;
+    ++steps;
+  }
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+
+  for (Service* s : serviceOrder_) s->OnInput();
+  RunStarts();
+  {
+    size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+  }
+  RunTimedCalls();
+  ResumeSequences(false);
+  for (Service* s : serviceOrder_) s->OnTweens();
+  for (Service* s : serviceOrder_) s->OnAnimation();
+  {
+    size_t n = registry_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = registry_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+  }
+  for (Service* s : serviceOrder_) s->OnDraw();
+  ResumeSequences(true);
+
+  if (!delayedDestroys_.empty()) {
+    auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                              [](const DelayedDestroy& d) { return d.due > Time::time; });
+    for (auto it = due; it != delayedDestroys_.end(); ++it) pendingDestroyObjects_.push_back(it->object);
+    delayedDestroys_.erase(due, delayedDestroys_.end());
+  }
+  RunDestroys();
+  CompactRegistry();
+  CompactSequences();
+  for (Service* s : serviceOrder_) s->OnFrameEnd();
+}
+
+void World::RunFrames(int n) {
+  for (int i = 0; i < n; ++i) Frame();
+}
+
+void World::RunFor(double seconds) {
+  double end = clock_->Now() + seconds - 1e-9;
+  while (clock_->Now() < end) Frame();
+}
+
+// ---------------------------------------------------------------- timed calls
+
+void World::AddTimedCall(Component& c, const std::string& op, float delay, float repeat) {
+  timers_.push_back({Time::time + std::max(0.0f, delay), repeat, ++timerOrder_, Time::frameCount, &c, op});
+}
+
+void World::CancelTimedCalls(const Component& c, const std::string* op) {
+  for (auto& t : timers_)
+    if (t.target == &c && (!op || t.op == *op)) t.cancelled = true;
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const TimedCall& t) { return t.cancelled; }), timers_.end());
+}
+
+bool World::HasTimedCall(const Component& c, const std::string* op) const {
+  for (const auto& t : timers_)
+    if (!t.cancelled && t.target == &c && (!op || t.op == *op)) return true;
+  return false;
+}
+
+void World::RunTimedCalls() {
+  if (timers_.empty()) return;
+  std::vector<TimedCall> due;
+  for (auto& t : timers_)
+    if (!t.cancelled && t.due <= Time::time + 1e-9 && t.frame < Time::frameCount) due.push_back(t);
+  if (due.empty()) return;
+  std::sort(due.begin(), due.end(), [](const TimedCall& a, const TimedCall& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (const TimedCall& d : due) {
+    // Find the live entry: an earlier call may have cancelled or rescheduled it.
+    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const TimedCall& t) { return t.order == d.order; });
+    if (it == timers_.end() || it->cancelled) continue;
+    Component* target = it->target;
+    std::string op = it->op;
+    if (it->repeat > 0) {
+      it->due += it->repeat;
+      it->frame = Time::frameCount;
+    } else {
+      timers_.erase(it);
+    }
+    if (!target->destroyed_) target->CallOperation(op);
+  }
+}
+
+// ---------------------------------------------------------------- sequences
+
+Coroutine World::StartSequence(Component& owner, Sequence s) {
+  if (!s.valid()) return {};
+  if (owner.destroyed_ || !owner.gameObject_->activeInHierarchy_) {
+    Debug::LogError("Coroutine couldn't be started because the game object '" + owner.gameObject_->name() +
+                    "' is inactive!");
+    return {};
+  }
+  auto r = std::make_unique<RunningSequence>();
+  r->id = ++sequenceId_;
+  r->owner = &owner;
+  r->handle = s.Release();
+  RunningSequence* raw = r.get();
+  uint64_t id = r->id;
+  sequences_.push_back(std::move(r));
+  Resume(*raw);
+  return Coroutine{id};
+}
+
+void World::Resume(RunningSequence& r) {
+  if (r.stopped || !r.handle || r.handle.done()) return;
+  Sequence::Handle prev = running_;
+  running_ = r.handle;
+  r.handle.promise().wait = {};
+  r.handle.resume();
+  running_ = prev;
+  if (r.handle.done()) r.stopped = true;
+}
+
+void World::StopSequence(uint64_t id) {
+  for (auto& r : sequences_)
+    if (r->id == id) r->stopped = true;
+}
+
+void World::StopSequences(const Component& owner) {
+  for (auto& r : sequences_)
+    if (r->owner == &owner) r->stopped = true;
+}
+
+bool World::SequenceRunning(uint64_t id) const {
+  for (const auto& r : sequences_)
+    if (r->id == id) return !r->stopped;
+  return false;
+}
+
+void World::ResumeSequences(bool endOfFrame) {
+  size_t n = sequences_.size();
+  for (size_t i = 0; i < n && i < sequences_.size(); ++i) {
+    RunningSequence& r = *sequences_[i];
+    if (r.stopped) continue;
+    const WaitRequest& w = r.handle.promise().wait;
+    bool ready = false;
+    using K = WaitRequest::Kind;
+    switch (w.kind) {
+      case K::EndOfFrame: ready = endOfFrame; break;
+      case K::None: ready = !endOfFrame; break;
+      case K::NextFrame: ready = !endOfFrame && Time::frameCount > w.frame; break;
+      case K::GameTime: ready = !endOfFrame && Time::frameCount > w.frame && Time::time + 1e-9 >= w.until; break;
+      case K::RealTime:
+        ready = !endOfFrame && Time::frameCount > w.frame && Time::realtimeSinceStartup + 1e-9 >= w.until;
+        break;
+      case K::Until: ready = !endOfFrame && Time::frameCount > w.frame && w.predicate && w.predicate(); break;
+      case K::Sequence: ready = !endOfFrame && !SequenceRunning(w.sequenceId); break;
+    }
+    if (ready) Resume(r);
+  }
+}
+
+void World::CompactSequences() {
+  auto it = std::remove_if(sequences_.begin(), sequences_.end(), [this](const std::unique_ptr<RunningSequence>& r) {
+    if (!r->stopped || r->handle == running_) return false;
+    if (r->handle) r->handle.destroy();
+    return true;
+  });
+  sequences_.erase(it, sequences_.end());
+}
+
+// ---------------------------------------------------------------- lookups
+
+GameObject* World::Find(std::string_view name, bool activeOnly) const {
+  if (name.find('/') != std::string_view::npos) {
+    GameObject* o = FindPath(name, !activeOnly);
+    return (o && (!activeOnly || o->activeInHierarchy())) ? o : nullptr;
+  }
+  if (GameObject* o = active_->FindByName(name, activeOnly)) return o;
+  return persistent_->FindByName(name, activeOnly);
+}
+
+GameObject* World::FindPath(std::string_view path, bool includeInactive) const {
+  if (path.empty()) return nullptr;
+  if (path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  GameObject* root = active_->FindByName(first, !includeInactive);
+  if (!root) root = persistent_->FindByName(first, !includeInactive);
+  if (!root || slash == std::string_view::npos) return root;
+  Transform* t = root->transform().Find(path.substr(slash + 1));
+  if (!t) return nullptr;
+  if (!includeInactive && !t->gameObject().activeInHierarchy()) return nullptr;
+  return &t->gameObject();
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  if (GameObject* o = active_->FindByTag(tag, true)) return o;
+  return persistent_->FindByTag(tag, true);
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  active_->CollectByTag(tag, true, out);
+  persistent_->CollectByTag(tag, true, out);
+  return out;
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+  std::vector<GameObject*> out = active_->objects();
+  auto kept = persistent_->objects();
+  out.insert(out.end(), kept.begin(), kept.end());
+  return out;
+}
+
+std::string World::PathOf(const GameObject& o) const {
+  std::string path = o.name();
+  for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->name() + "/" + path;
+  return path;
+}
+
+// ---------------------------------------------------------------- field helpers
+
+std::string ObjectPathOrNull(const GameObject* o) {
+  if (!o || o->destroyed()) return "null";
+  return World::current().PathOf(*o);
+}
+
+std::string ComponentOwnerOrNull(const Component* c) {
+  if (!c || c->destroyed()) return "null";
+  return World::current().PathOf(c->gameObject());
+}
+
+GameObject* FindObjectForField(const std::string& path) { return World::current().FindPath(path, true); }
+
+}  // namespace engine
