@@ -13,7 +13,11 @@ LogSink& LogSink::Instance() {
 }
 
 void LogSink::Write(LogLevel level, std::string text) {
-  if (echo_) std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), text.c_str());
+  if (echo_) {
+    std::string prefix = prefix_ ? prefix_() : std::string();
+    std::fprintf(stream_, "%s[%s] %s\n", prefix.c_str(), LogLevelName(level), text.c_str());
+    std::fflush(stream_);
+  }
   if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 10);
   entries_.push_back({level, std::move(text)});
 }

@@ -2,6 +2,8 @@
 // Developer log: every line goes to the platform log (stderr in the program, when echo is
 // on) and to an in-memory sink that tests and scenario scripts read back.
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +27,15 @@ class LogSink {
   size_t Count(std::string_view fragment) const;
   void SetEcho(bool on) { echo_ = on; }
   bool echo() const { return echo_; }
+  // Where echoed lines go, and an optional prefix (the program prints the game time).
+  void SetEchoStream(FILE* stream) { stream_ = stream; }
+  void SetEchoPrefix(std::function<std::string()> prefix) { prefix_ = std::move(prefix); }
 
  private:
   std::vector<LogEntry> entries_;
   bool echo_ = false;
+  FILE* stream_ = stderr;
+  std::function<std::string()> prefix_;
 };
 
 // The calls game code makes, named as its developers know them.

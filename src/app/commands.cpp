@@ -1,0 +1,15 @@
+#include "app/commands.h"
+
+namespace app {
+
+int PlayCommand(const Args& args);
+
+const std::vector<CommandInfo>& Commands() {
+  static const std::vector<CommandInfo> list = {
+      {"play", "the game in a window (the default)", PlayCommand},
+      {"run", "runs a scene or the autoplay race headless on the simulated clock", RunCommand},
+  };
+  return list;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// What every bikerace command sets up before the game runs: the data dir and its settings
+// store, the engine World with its clock, the build list, the random seed and the log.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/world.h"
+
+namespace app {
+
+struct RuntimeOptions {
+  std::optional<std::string> dataDir;  // default: the platform's data dir
+  uint32_t seed = 1;
+  bool headless = true;
+  bool echoLog = true;
+};
+
+class Runtime {
+ public:
+  // Null, with the reason in `error`, when the data dir cannot be used.
+  static std::unique_ptr<Runtime> Open(const RuntimeOptions& options, std::string& error);
+  ~Runtime();
+
+  engine::World& world() { return *world_; }
+
+ private:
+  Runtime() = default;
+  std::unique_ptr<engine::World> world_;
+};
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "scenes/build_list.h"
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+
+namespace game {
+
+namespace {
+// A screen whose builder is not written yet: an empty scene that says so in the log, so a
+// load of it is visible rather than silent.
+engine::SceneBuilder Pending(const char* name) {
+  return [name](engine::Scene&) {
+    engine::GameObject::Create("SceneRoot");
+    engine::Debug::Log(std::string("Scene ") + name + " has no content yet");
+  };
+}
+}  // namespace
+
+std::vector<engine::SceneEntry> BuildList() {
+  return {
+      {"Startup", Pending("Startup")},                // 0
+      {"0_MainMenu", Pending("0_MainMenu")},          // 1
+      {"Garage", Pending("Garage")},                  // 2
+      {"Loading Screen", Pending("Loading Screen")},  // 3
+      {"4_Gamplay", Pending("4_Gamplay")},            // 4
+      {"1_BikeSelection", Pending("1_BikeSelection")},
+      {"3_LevelSelection", Pending("3_LevelSelection")},
+      {"MainMenu", Pending("MainMenu")},
+      {"Gameplay", Pending("Gameplay")},
+      {"menu", Pending("menu")},
+      {"playscreen", Pending("playscreen")},
+  };
+}
+
+}  // namespace game
