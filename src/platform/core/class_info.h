@@ -141,6 +141,8 @@ class ClassBuilder {
   }
 
   operator ClassInfo() && { return std::move(info_); }
+  operator ClassInfo() & { return info_; }
+  // The chain of Op/Field calls yields an lvalue builder: the table is copied out of it.
 
  private:
   ClassInfo info_;

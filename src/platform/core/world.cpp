@@ -9,6 +9,10 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+std::vector<void (*)()>& NewWorldHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
 constexpr int kMaxFixedStepsPerFrame = 20;
 }  // namespace
 
@@ -17,6 +21,7 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   previous_ = g_current;
   g_current = this;
   Time::Reset();
+  for (auto hook : NewWorldHooks()) hook();
   lastNow_ = clock_->Now();
   active_ = std::make_unique<Scene>("", -1);
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
@@ -48,6 +53,8 @@ World& World::current() {
 }
 
 bool World::exists() { return g_current != nullptr; }
+
+void World::AddNewWorldHook(void (*hook)()) { NewWorldHooks().push_back(hook); }
 
 void World::InstallService(std::type_index type, std::unique_ptr<Service> s) {
   serviceOrder_.push_back(s.get());

@@ -26,6 +26,9 @@ class World {
 
   static World& current();
   static bool exists();
+  // Process-wide state outside the World (static settings of a service) that must start
+  // fresh with each new World registers its reset here.
+  static void AddNewWorldHook(void (*hook)());
 
   Clock& clock() { return *clock_; }
   SimulatedClock* simulatedClock() { return dynamic_cast<SimulatedClock*>(clock_.get()); }
