@@ -1,0 +1,26 @@
+#pragma once
+// Limits every web request of the game runs under. The defaults are what the game ships with;
+// tests and the program may tighten them (a test's timeout of a fraction of a second).
+#include <cstddef>
+#include <string>
+
+#include "platform/net/image_decoder.h"
+
+namespace engine {
+
+inline constexpr long kMaxRedirects = 3;
+
+struct WebSettings {
+  double connectTimeoutSeconds = 10;
+  double timeoutSeconds = 30;            // the whole transfer, unless the request sets its own
+  long lowSpeedBytesPerSecond = 64;      // slower than this ...
+  long lowSpeedSeconds = 15;             // ... for this long ends the transfer
+  size_t textByteCap = 256 * 1024;
+  size_t imageByteCap = 512 * 1024;
+  ImageLimits imageLimits;
+  std::string userAgent = "bikerace/1.0";
+  // The game's own bundled data, read by WebRequest::GetBundled*; empty: the asset folder.
+  std::string bundledRoot;
+};
+
+}  // namespace engine
