@@ -3,11 +3,13 @@
 namespace app {
 
 int PlayCommand(const Args& args);
+int AnalyticsCommand(const Args& args);
 
 const std::vector<CommandInfo>& Commands() {
   static const std::vector<CommandInfo> list = {
       {"play", "the game in a window (the default)", PlayCommand},
       {"run", "runs a scene or the autoplay race headless on the simulated clock", RunCommand},
+      {"analytics", "'analytics export' prints the queued analytics events as JSON lines", AnalyticsCommand},
   };
   return list;
 }

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "platform/sdk/ad_sandbox.h"
 
 namespace app {
 
@@ -13,10 +14,12 @@ const std::vector<OptionSpec> kRunOptions = {
     {"scene", true, "NAME", "the scene to load, by name or build index (default: the first)"},
     {"seconds", true, "T", "simulated seconds to run (default 10)"},
     {"seed", true, "S", "seed of the random source (default 1)"},
+    {"offline", false, "", "the game sees no network"},
+    {"ads", true, "PROFILE", "how the simulated ad networks behave (see below)"},
     {"data-dir", true, "DIR", "where the settings are kept"},
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "--headless [--scene NAME] [--seconds T] [--seed S] [--data-dir DIR]";
+const char* kSynopsis = "--headless [--scene NAME] [--seconds T] [--seed S] [--offline] [--ads PROFILE] [--data-dir DIR]";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace run: %s\n%s", error.c_str(), UsageText("run", kSynopsis, kRunOptions).c_str());
@@ -28,7 +31,7 @@ int RunCommand(const Args& args) {
   ParsedOptions o;
   if (auto err = ParseOptions(args, kRunOptions, false, o)) return Usage(*err);
   if (o.Has("help")) {
-    std::printf("%s", UsageText("run", kSynopsis, kRunOptions).c_str());
+    std::printf("%s\n%s", UsageText("run", kSynopsis, kRunOptions).c_str(), engine::AdSandbox::ProfileHelp().c_str());
     return 0;
   }
   if (!o.Has("headless")) return Usage("only headless runs are supported by 'run'; use 'play' for a window");
@@ -39,12 +42,14 @@ int RunCommand(const Args& args) {
 
   RuntimeOptions ro;
   ro.seed = static_cast<uint32_t>(seed);
+  ro.offline = o.Has("offline");
+  ro.adsProfile = o.Get("ads", "default");
   if (o.Has("data-dir")) ro.dataDir = o.Get("data-dir");
   std::string error;
   auto rt = Runtime::Open(ro, error);
   if (!rt) {
     std::fprintf(stderr, "bikerace run: %s\n", error.c_str());
-    return 1;
+    return o.Has("ads") && error.find("profile") != std::string::npos ? 2 : 1;
   }
   engine::World& w = rt->world();
   std::string scene = o.Get("scene", w.buildList().empty() ? "" : w.buildList().front().name);

@@ -1,6 +1,7 @@
 #pragma once
 // What every bikerace command sets up before the game runs: the data dir and its settings
-// store, the engine World with its clock, the build list, the random seed and the log.
+// store, the engine World with its clock, the build list, the device backend, the network
+// reachability, the random seed and the log.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,12 +9,19 @@
 
 #include "platform/core/world.h"
 
+namespace engine {
+class PrefsStore;
+}
+
 namespace app {
 
 struct RuntimeOptions {
   std::optional<std::string> dataDir;  // default: the platform's data dir
+  bool memoryPrefs = false;            // keep settings in memory only
   uint32_t seed = 1;
-  bool headless = true;
+  bool headless = true;                // simulated clock, recorded device actions
+  bool offline = false;
+  std::string adsProfile = "default";
   bool echoLog = true;
 };
 
@@ -24,9 +32,11 @@ class Runtime {
   ~Runtime();
 
   engine::World& world() { return *world_; }
+  engine::PrefsStore& prefs() { return *prefs_; }
 
  private:
   Runtime() = default;
+  std::unique_ptr<engine::PrefsStore> prefs_;
   std::unique_ptr<engine::World> world_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "scenes/main_menu_placeholder.h"
+#include "scenes/startup_scene.h"
 
 namespace game {
 
@@ -18,8 +20,8 @@ engine::SceneBuilder Pending(const char* name) {
 
 std::vector<engine::SceneEntry> BuildList() {
   return {
-      {"Startup", Pending("Startup")},                // 0
-      {"0_MainMenu", Pending("0_MainMenu")},          // 1
+      {"Startup", BuildStartupScene},                 // 0
+      {"0_MainMenu", BuildMainMenuPlaceholder},       // 1
       {"Garage", Pending("Garage")},                  // 2
       {"Loading Screen", Pending("Loading Screen")},  // 3
       {"4_Gamplay", Pending("4_Gamplay")},            // 4

@@ -1,0 +1,50 @@
+// bikerace analytics export: the queued analytics events of a data dir as JSON lines.
+#include <cstdio>
+#include <iostream>
+
+#include "app/commands.h"
+#include "app/options.h"
+#include "app/runtime.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/sdk/analytics_sdk.h"
+
+namespace app {
+
+namespace {
+const std::vector<OptionSpec> kOptions = {
+    {"data-dir", true, "DIR", "where the settings and events are kept"},
+    {"help", false, "", "this text"},
+};
+const char* kSynopsis = "export [--data-dir DIR]";
+}  // namespace
+
+int AnalyticsCommand(const Args& args) {
+  ParsedOptions o;
+  auto err = ParseOptions(args, kOptions, true, o);
+  if (!err && (o.positional.size() != 1 || o.positional[0] != "export") && !o.Has("help"))
+    err = "the only analytics command is 'export'";
+  if (err) {
+    std::fprintf(stderr, "bikerace analytics: %s\n%s", err->c_str(), UsageText("analytics", kSynopsis, kOptions).c_str());
+    return 2;
+  }
+  if (o.Has("help")) {
+    std::printf("%s", UsageText("analytics", kSynopsis, kOptions).c_str());
+    return 0;
+  }
+  RuntimeOptions ro;
+  ro.echoLog = false;
+  if (o.Has("data-dir")) ro.dataDir = o.Get("data-dir");
+  std::string error;
+  auto rt = Runtime::Open(ro, error);
+  if (!rt) {
+    std::fprintf(stderr, "bikerace analytics: %s\n", error.c_str());
+    return 1;
+  }
+  if (!engine::AnalyticsSdk::ExportJsonLines(rt->prefs().database(), std::cout, &error)) {
+    std::fprintf(stderr, "bikerace analytics: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app
