@@ -29,6 +29,9 @@ struct OperationInfo {
   std::function<bool(Component&, const Value&)> call;
   int arity = 0;
   bool isSequence = false;
+  // Sequence operations only: starts it and gives its handle; nullopt when the argument
+  // could not be converted.
+  std::function<std::optional<Coroutine>(Component&, const Value&)> start;
 };
 
 struct FieldInfo {
@@ -81,7 +84,7 @@ class ClassBuilder {
   ClassBuilder(std::string name, const ClassInfo* base) : info_(std::move(name), base) {}
 
   ClassBuilder& Op(std::string name, void (T::*fn)()) {
-    info_.ops_.push_back({std::move(name), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); return true; }, 0, false});
+    info_.ops_.push_back({std::move(name), [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); return true; }, 0, false, nullptr});
     return *this;
   }
   template <typename A>
@@ -93,29 +96,21 @@ class ClassBuilder {
                             (static_cast<T&>(c).*fn)(*a);
                             return true;
                           },
-                          1, false});
+                          1, false, nullptr});
     return *this;
   }
   ClassBuilder& Op(std::string name, Sequence (T::*fn)()) {
-    info_.ops_.push_back({std::move(name),
-                          [fn](Component& c, const Value&) {
-                            c.StartCoroutine((static_cast<T&>(c).*fn)());
-                            return true;
-                          },
-                          0, true});
-    return *this;
+    return SequenceOp(std::move(name), 0, [fn](Component& c, const Value&) -> std::optional<Coroutine> {
+      return c.StartCoroutine((static_cast<T&>(c).*fn)());
+    });
   }
   template <typename A>
   ClassBuilder& Op(std::string name, Sequence (T::*fn)(A)) {
-    info_.ops_.push_back({std::move(name),
-                          [fn](Component& c, const Value& v) {
-                            auto a = detail::ConvertArg<A>(v);
-                            if (!a) return false;
-                            c.StartCoroutine((static_cast<T&>(c).*fn)(*a));
-                            return true;
-                          },
-                          1, true});
-    return *this;
+    return SequenceOp(std::move(name), 1, [fn](Component& c, const Value& v) -> std::optional<Coroutine> {
+      auto a = detail::ConvertArg<A>(v);
+      if (!a) return std::nullopt;
+      return c.StartCoroutine((static_cast<T&>(c).*fn)(*a));
+    });
   }
   // A field read and set through its text form (see field_traits.h for the types).
   template <typename F>
@@ -141,10 +136,18 @@ class ClassBuilder {
   }
 
   operator ClassInfo() && { return std::move(info_); }
-  operator ClassInfo() & { return info_; }
   // The chain of Op/Field calls yields an lvalue builder: the table is copied out of it.
+  operator ClassInfo() & { return info_; }
 
  private:
+  ClassBuilder& SequenceOp(std::string name, int arity,
+                           std::function<std::optional<Coroutine>(Component&, const Value&)> start) {
+    OperationInfo op{std::move(name), [start](Component& c, const Value& v) { return start(c, v).has_value(); },
+                     arity, true, start};
+    info_.ops_.push_back(std::move(op));
+    return *this;
+  }
+
   ClassInfo info_;
 };
 

@@ -44,7 +44,15 @@ bool Component::CallOperation(std::string_view op, const Value& arg) {
   return true;
 }
 
+// A timed call must not outlive its component: one asked of a destroyed component is refused.
+static bool RefusedAsDestroyed(const Component& c, const std::string& op) {
+  if (!c.destroyed()) return false;
+  Debug::LogError("Trying to Invoke method: " + c.className() + "." + op + " on a destroyed object.");
+  return true;
+}
+
 void Component::Invoke(const std::string& op, float seconds) {
+  if (RefusedAsDestroyed(*this, op)) return;
   if (!HasOperation(op)) {
     Debug::LogError("Trying to Invoke method: " + className() + "." + op + " couldn't be called.");
     return;
@@ -53,6 +61,7 @@ void Component::Invoke(const std::string& op, float seconds) {
 }
 
 void Component::InvokeRepeating(const std::string& op, float seconds, float repeatRate) {
+  if (RefusedAsDestroyed(*this, op)) return;
   if (!HasOperation(op)) {
     Debug::LogError("Trying to Invoke method: " + className() + "." + op + " couldn't be called.");
     return;
@@ -77,8 +86,9 @@ Coroutine Component::StartCoroutine(const std::string& op) {
     Debug::LogError("Coroutine '" + op + "' couldn't be started!");
     return {};
   }
-  info->call(*this, {});
-  return {};
+  std::optional<Coroutine> started = info->start(*this, {});
+  if (!started) Debug::LogError("Coroutine '" + op + "' couldn't be started: it needs an argument");
+  return started.value_or(Coroutine{});
 }
 
 void Component::StopCoroutine(Coroutine c) {

@@ -52,6 +52,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  if (destroyed_) {
+    // Never registered: it would outlive the object's scene in the frame loops.
+    raw->destroyed_ = true;
+    Debug::LogError("Can't add component '" + raw->className() + "' to " + name_ + " because it was destroyed");
+    return;
+  }
   World::current().OnAttached(*raw);
 }
 

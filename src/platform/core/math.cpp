@@ -131,7 +131,7 @@ static float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
-  return r;
+  return r == 0.0f ? 0.0f : r;  // never -0, which would print as "-0"
 }
 
 Vector3 Quaternion::eulerAngles() const {

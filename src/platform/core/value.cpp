@@ -93,7 +93,11 @@ Value ParseValue(const std::string& text) {
 
 std::optional<int> ValueAsInt(const Value& v) {
   if (auto p = std::get_if<int>(&v)) return *p;
-  if (auto p = std::get_if<float>(&v)) return static_cast<int>(*p);
+  if (auto p = std::get_if<float>(&v)) {
+    // Truncates toward zero like a cast, but a value outside int's range is no int at all.
+    if (!std::isfinite(*p) || *p < -2147483648.0f || *p >= 2147483648.0f) return std::nullopt;
+    return static_cast<int>(*p);
+  }
   if (auto p = std::get_if<bool>(&v)) return *p ? 1 : 0;
   if (auto p = std::get_if<std::string>(&v)) return ParseInt(*p);
   return std::nullopt;

@@ -91,10 +91,28 @@ bool World::LoadScene(int buildIndex) {
 
 void World::UnloadScene(Scene& s) {
   for (Service* svc : serviceOrder_) svc->OnSceneUnloading(s);
-  for (auto& o : s.objects_)
-    if (!o->destroyed_ && !o->transform_.parent_) DestroyNow(*o);
+  // An OnDestroy may make new objects in the scene going away: they go with it. A scene
+  // that keeps doing so is finished off without hooks rather than left pointing at freed memory.
+  constexpr int kHookedPasses = 8;
+  for (int pass = 0; pass <= kHookedPasses; ++pass) {
+    std::vector<GameObject*> live = s.objects();
+    if (live.empty()) break;
+    silentTeardown_ = pass == kHookedPasses;
+    if (silentTeardown_)
+      Debug::LogError("Scene '" + s.name() + "' kept making objects while unloading; they were destroyed without OnDestroy");
+    for (GameObject* o : live) DestroyNow(*o);
+  }
+  silentTeardown_ = false;
+  DropPendingDestroysIn(s);
   CompactRegistry();
   CompactSequences();
+}
+
+void World::DropPendingDestroysIn(const Scene& s) {
+  auto inScene = [&s](const GameObject* o) { return o->scene_ == &s; };
+  std::erase_if(pendingDestroyObjects_, inScene);
+  std::erase_if(pendingDestroyComponents_, [&](const Component* c) { return inScene(c->gameObject_); });
+  std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return inScene(d.object); });
 }
 
 void World::DoLoad(int buildIndex) {
@@ -132,18 +150,21 @@ void World::AwakeScene(Scene& s) {
 void World::MakePersistent(GameObject& o) {
   GameObject* root = &o.transform_.root().gameObject();
   if (root != &o) Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects");
-  if (root->scene_ == persistent_.get()) return;
-  Scene* from = root->scene_;
+  MoveSubtree(*root, *persistent_);
+}
+
+void World::MoveSubtree(GameObject& root, Scene& target) {
   std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{root};
+  std::vector<GameObject*> stack{&root};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    subtree.push_back(g);
+    if (g->scene_ != &target) subtree.push_back(g);
     for (Transform* c : g->transform_.children_) stack.push_back(&c->gameObject());
   }
   std::sort(subtree.begin(), subtree.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
-  for (GameObject* g : subtree) persistent_->Add(from->Take(g));
+  for (GameObject* g : subtree)
+    if (auto moved = g->scene_->Take(g)) target.Add(std::move(moved));
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -184,7 +205,12 @@ void World::OnActiveChanged(GameObject& o) {
   RefreshSubtree(o, parentActive);
 }
 
-void World::OnParentChanged(GameObject& o) { OnActiveChanged(o); }
+void World::OnParentChanged(GameObject& o) {
+  // A child lives in its parent's scene, so it is kept or unloaded with its parent.
+  if (Transform* parent = o.transform_.parent_)
+    if (Scene* target = parent->gameObject().scene_; target && target != o.scene_) MoveSubtree(o, *target);
+  OnActiveChanged(o);
+}
 
 void World::RefreshSubtree(GameObject& o, bool parentActive) {
   bool now = parentActive && o.activeSelf_ && !o.destroyed_;
@@ -215,15 +241,13 @@ void World::DestroyComponentNow(Component& c) {
   if (c.destroyed_) return;
   if (c.enabledCalled_) {
     c.enabledCalled_ = false;
-    c.OnDisable();
+    if (!silentTeardown_) c.OnDisable();
   }
   bool wasAwake = c.awoken_;
-  c.destroyed_ = true;
+  c.destroyed_ = true;  // left in the registry until the next compaction
   CancelTimedCalls(c, nullptr);
   StopSequences(c);
-  if (wasAwake) c.OnDestroy();
-  auto it = std::find(registry_.begin(), registry_.end(), &c);
-  if (it != registry_.end()) *it = nullptr;
+  if (wasAwake && !silentTeardown_) c.OnDestroy();
 }
 
 void World::DestroyNow(GameObject& o) {
@@ -254,7 +278,7 @@ void World::RunDestroys() {
 }
 
 void World::CompactRegistry() {
-  registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+  std::erase_if(registry_, [](const Component* c) { return c->destroyed_; });
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
                       pendingStart_.end());
 }
@@ -263,7 +287,7 @@ void World::SetApplicationPaused(bool paused) {
   appPaused_ = paused;
   std::vector<Component*> snapshot = registry_;
   for (Component* c : snapshot)
-    if (c && !c->destroyed_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
   for (Service* s : serviceOrder_) s->OnApplicationPause(paused);
 }
 
@@ -284,6 +308,17 @@ void World::RunStarts() {
   }
 }
 
+template <typename Hook>
+void World::ForEachRunningComponent(Hook hook) {
+  // Components added during the pass wait for the next one; the size is read again each
+  // step because a scene built from inside a hook may shrink the registry.
+  const size_t n = registry_.size();
+  for (size_t i = 0; i < n && i < registry_.size(); ++i) {
+    Component* c = registry_[i];
+    if (c->started_ && c->isActiveAndEnabled()) hook(*c);
+  }
+}
+
 void World::Frame() {
   double now = clock_->NextFrameTime();
   double real = std::max(0.0, now - lastNow_);
@@ -301,20 +336,21 @@ void World::Frame() {
     pendingScene_ = -1;
     DoLoad(idx);
   }
+  // Components enabled since the last frame start before their first fixed step.
+  RunStarts();
 
-  // Fixed steps catch game time up in 0.02 s steps.
+  // Fixed steps catch game time up in 0.02 s steps; inside one, deltaTime is the step.
+  const float frameDelta = Time::deltaTime;
   fixedAccumulator_ += Time::deltaTime;
   int steps = 0;
   while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7 && steps < kMaxFixedStepsPerFrame) {
     fixedAccumulator_ -= Time::fixedDeltaTime;
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = true;
-    size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    Time::deltaTime = Time::fixedDeltaTime;
+    ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
     for (Service* s : serviceOrder_) s->OnFixedStep();
+    Time::deltaTime = frameDelta;
     Time::inFixedTimeStep = false;
     ++steps;
   }
@@ -322,24 +358,12 @@ void World::Frame() {
 
   for (Service* s : serviceOrder_) s->OnInput();
   RunStarts();
-  {
-    size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-    }
-  }
+  ForEachRunningComponent([](Component& c) { c.Update(); });
   RunTimedCalls();
   ResumeSequences(false);
   for (Service* s : serviceOrder_) s->OnTweens();
   for (Service* s : serviceOrder_) s->OnAnimation();
-  {
-    size_t n = registry_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = registry_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  ForEachRunningComponent([](Component& c) { c.LateUpdate(); });
   for (Service* s : serviceOrder_) s->OnDraw();
   ResumeSequences(true);
 
@@ -384,17 +408,23 @@ bool World::HasTimedCall(const Component& c, const std::string* op) const {
 
 void World::RunTimedCalls() {
   if (timers_.empty()) return;
-  std::vector<TimedCall> due;
-  for (auto& t : timers_)
-    if (!t.cancelled && t.due <= Time::time + 1e-9 && t.frame < Time::frameCount) due.push_back(t);
+  struct Due {
+    double due;
+    uint64_t order;
+  };
+  std::vector<Due> due;
+  for (const auto& t : timers_)
+    if (!t.cancelled && t.due <= Time::time + 1e-9 && t.frame < Time::frameCount) due.push_back({t.due, t.order});
   if (due.empty()) return;
-  std::sort(due.begin(), due.end(), [](const TimedCall& a, const TimedCall& b) {
+  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
-  for (const TimedCall& d : due) {
+  // timers_ stays sorted by order: entries are appended with a rising order and erased in place.
+  auto byOrder = [](const TimedCall& t, uint64_t order) { return t.order < order; };
+  for (const Due& d : due) {
     // Find the live entry: an earlier call may have cancelled or rescheduled it.
-    auto it = std::find_if(timers_.begin(), timers_.end(), [&](const TimedCall& t) { return t.order == d.order; });
-    if (it == timers_.end() || it->cancelled) continue;
+    auto it = std::lower_bound(timers_.begin(), timers_.end(), d.order, byOrder);
+    if (it == timers_.end() || it->order != d.order || it->cancelled) continue;
     Component* target = it->target;
     std::string op = it->op;
     if (it->repeat > 0) {
@@ -432,7 +462,9 @@ void World::Resume(RunningSequence& r) {
   Sequence::Handle prev = running_;
   running_ = r.handle;
   r.handle.promise().wait = {};
+  r.executing = true;
   r.handle.resume();
+  r.executing = false;
   running_ = prev;
   if (r.handle.done()) r.stopped = true;
 }
@@ -478,7 +510,7 @@ void World::ResumeSequences(bool endOfFrame) {
 
 void World::CompactSequences() {
   auto it = std::remove_if(sequences_.begin(), sequences_.end(), [this](const std::unique_ptr<RunningSequence>& r) {
-    if (!r->stopped || r->handle == running_) return false;
+    if (!r->stopped || r->executing) return false;
     if (r->handle) r->handle.destroy();
     return true;
   });

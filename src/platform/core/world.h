@@ -124,6 +124,7 @@ class World {
     Component* owner;
     Sequence::Handle handle;
     bool stopped = false;
+    bool executing = false;  // on the call stack now: its frame must not be freed under it
   };
   struct DelayedDestroy {
     double due;
@@ -131,6 +132,10 @@ class World {
   };
 
   void InstallService(std::type_index type, std::unique_ptr<Service> s);
+  void MoveSubtree(GameObject& root, Scene& target);
+  void DropPendingDestroysIn(const Scene& s);
+  template <typename Hook>
+  void ForEachRunningComponent(Hook hook);
   void DoLoad(int buildIndex);
   void AwakeScene(Scene& s);
   void UnloadScene(Scene& s);
@@ -155,7 +160,7 @@ class World {
   int pendingScene_ = -1;
   uint64_t serial_ = 0;
 
-  std::vector<Component*> registry_;        // creation order; null after destruction until compaction
+  std::vector<Component*> registry_;        // creation order; destroyed ones until compaction
   std::vector<Component*> pendingStart_;
   std::vector<TimedCall> timers_;
   uint64_t timerOrder_ = 0;
@@ -169,6 +174,7 @@ class World {
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
   bool appPaused_ = false;
+  bool silentTeardown_ = false;  // destroying without hooks: a scene whose OnDestroys keep making objects
   World* previous_ = nullptr;
 };
 

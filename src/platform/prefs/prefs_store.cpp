@@ -38,11 +38,13 @@ std::string SqliteMessage(sqlite3* db, int code) {
   return text.empty() ? sqlite3_errstr(code) : text;
 }
 
-// Failures that say nothing about the file itself: the file must not be moved aside for them.
-bool IsTransient(int code) {
-  int primary = code & 0xff;
-  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-         primary == SQLITE_FULL || primary == SQLITE_INTERRUPT;
+// Failures that show the file itself cannot serve: it is damaged, cannot be read, or holds
+// a table not in the store's shape. Anything else (busy, read-only, disk full, no shared
+// memory for the log) is about the surroundings and leaves the file where it is.
+bool ImplicatesTheFile(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
+         primary == SQLITE_ERROR || code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
 }
 
 bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
@@ -157,7 +159,7 @@ std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
   }
   std::string error;
   int code = SQLITE_OK;
-  if (!Exec(store->db_, kCreateTable, code, error) || !store->Prepare(error)) {
+  if (!Exec(store->db_, kCreateTable, code, error) || store->Prepare(error) != SQLITE_OK) {
     Debug::LogError("settings store: " + error);
   }
   return store;
@@ -171,61 +173,9 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
   if (store->lockFd_ < 0) return result;
   store->file_ = dataDir / kFileName;
 
-  // Opens the file and checks it can serve as the store. `damaged` tells a file that is
-  // there but unusable (to be kept aside) from a failure that leaves the file alone.
-  auto attempt = [&store](bool& damaged, std::string& error) {
-    const bool existed = Exists(store->file_) || Exists(store->file_.string() + "-wal");
-    int code = sqlite3_open_v2(store->file_.c_str(), &store->db_,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    std::string answer;
-    bool ok = code == SQLITE_OK;
-    if (!ok) {
-      error = SqliteMessage(store->db_, code);
-    } else {
-      // Until the file proves usable, closing must not fold or delete a write-ahead log
-      // that may hold the last good writes: it is to be kept aside as it was found.
-      int keepLog = 1;
-      sqlite3_file_control(store->db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
-      sqlite3_busy_timeout(store->db_, 2000);
-      ok = PragmaText(store->db_, "PRAGMA journal_mode=WAL", answer, code, error);
-      if (ok && answer != "wal") {
-        ok = false;
-        error = "cannot switch to write-ahead logging (journal mode " + answer + ")";
-      }
-      if (ok && sqlite3_db_readonly(store->db_, "main") == 1) {
-        ok = false;
-        error = "the file is read-only";
-      }
-      ok = ok && Exec(store->db_, "PRAGMA synchronous=FULL", code, error);
-      ok = ok && PragmaText(store->db_, "PRAGMA quick_check", answer, code, error);
-      if (ok && answer != "ok") {
-        ok = false;
-        code = SQLITE_CORRUPT;
-        error = "integrity check failed: " + answer;
-      }
-      ok = ok && Exec(store->db_, kCreateTable, code, error);
-      ok = ok && store->Load(error);
-      ok = ok && store->Prepare(error);
-      if (!ok && code == SQLITE_OK) code = SQLITE_CORRUPT;  // a row or table not in our shape
-      if (ok) {
-        keepLog = 0;
-        sqlite3_file_control(store->db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
-      }
-    }
-    if (!ok) {
-      sqlite3_finalize(store->upsert_);
-      store->upsert_ = nullptr;
-      sqlite3_close_v2(store->db_);
-      store->db_ = nullptr;
-      store->values_.clear();
-      damaged = existed && !IsTransient(code);
-    }
-    return ok;
-  };
-
   bool damaged = false;
   std::string problem;
-  if (attempt(damaged, problem)) {
+  if (store->OpenFile(damaged, problem)) {
     result.store = std::move(store);
     return result;
   }
@@ -236,21 +186,72 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
   std::string moveError;
   std::optional<fs::path> aside = KeepAside(store->file_, moveError);
   if (!aside) {
-    result.error = "settings file " + store->file_.string() + " is damaged (" + problem +
-                   ") and " + moveError + "; it was left as it is";
+    result.error = "settings file " + store->file_.string() + " is damaged or unreadable (" +
+                   problem + ") and " + moveError + "; it was left as it is";
     return result;
   }
-  Debug::LogError("settings file " + store->file_.string() + " is damaged (" + problem +
-                  "); kept it as " + aside->string() + " and starting with default settings");
+  Debug::LogError("settings file " + store->file_.string() + " is damaged or unreadable (" +
+                  problem + "); kept it as " + aside->string() + " and starting with default settings");
   store->keptAside_ = aside;
   std::string freshProblem;
-  if (!attempt(damaged, freshProblem)) {
+  if (!store->OpenFile(damaged, freshProblem)) {
     result.error = "cannot create a new settings file " + store->file_.string() + ": " +
                    freshProblem;
     return result;
   }
   result.store = std::move(store);
   return result;
+}
+
+bool PrefsStore::OpenFile(bool& damaged, std::string& error) {
+  damaged = false;
+  const bool existed = Exists(file_) || Exists(file_.string() + "-wal");
+  int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool ok = code == SQLITE_OK;
+  if (!ok) error = SqliteMessage(db_, code);
+  int keepLog = 1;
+  if (ok) {
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file proves usable, closing must not fold or delete a write-ahead log that
+    // may hold the last good writes: it is to be kept aside as it was found.
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+    sqlite3_busy_timeout(db_, 2000);
+  }
+  std::string answer;
+  bool surroundingsAtFault = false;  // the file may be fine: never counted as damage
+  ok = ok && PragmaText(db_, "PRAGMA journal_mode=WAL", answer, code, error);
+  if (ok && answer != "wal") {
+    ok = false;
+    surroundingsAtFault = true;
+    error = "cannot use write-ahead logging here (journal mode " + answer + ")";
+  }
+  if (ok && sqlite3_db_readonly(db_, "main") == 1) {
+    ok = false;
+    surroundingsAtFault = true;
+    error = "the file is read-only";
+  }
+  ok = ok && Exec(db_, "PRAGMA synchronous=FULL", code, error);
+  ok = ok && PragmaText(db_, "PRAGMA quick_check", answer, code, error);
+  if (ok && answer != "ok") {
+    ok = false;
+    code = SQLITE_CORRUPT;
+    error = "integrity check failed: " + answer;
+  }
+  ok = ok && Exec(db_, kCreateTable, code, error);
+  ok = ok && (code = Load(error)) == SQLITE_OK;
+  ok = ok && (code = Prepare(error)) == SQLITE_OK;
+  if (ok) {
+    keepLog = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+    return true;
+  }
+  sqlite3_finalize(upsert_);
+  upsert_ = nullptr;
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  values_.clear();
+  damaged = existed && !surroundingsAtFault && ImplicatesTheFile(code);
+  return false;
 }
 
 PrefsStore::~PrefsStore() {
@@ -260,16 +261,13 @@ PrefsStore::~PrefsStore() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-bool PrefsStore::Prepare(std::string& error) {
+int PrefsStore::Prepare(std::string& error) {
   int code = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-  if (code != SQLITE_OK) {
-    error = SqliteMessage(db_, code);
-    return false;
-  }
-  return true;
+  if (code != SQLITE_OK) error = SqliteMessage(db_, code);
+  return code;
 }
 
-bool PrefsStore::Load(std::string& error) {
+int PrefsStore::Load(std::string& error) {
   sqlite3_stmt* select = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
   while (code == SQLITE_OK || code == SQLITE_ROW) {
@@ -302,7 +300,7 @@ bool PrefsStore::Load(std::string& error) {
   }
   if (code != SQLITE_DONE) error = SqliteMessage(db_, code);
   sqlite3_finalize(select);
-  return code == SQLITE_DONE;
+  return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
 int32_t PrefsStore::GetInt(const std::string& key, int32_t defaultValue) const {

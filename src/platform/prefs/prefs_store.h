@@ -73,8 +73,11 @@ class PrefsStore {
   PrefsStore() = default;
   bool Set(const std::string& key, PrefsValue value);
   bool Write(const std::string& key, const PrefsValue& value);
-  bool Prepare(std::string& error);
-  bool Load(std::string& error);
+  // Opens file_ and checks it can serve; `damaged` tells a file that is there but unusable
+  // (to be kept aside) from a failure that must leave the file alone.
+  bool OpenFile(bool& damaged, std::string& error);
+  int Prepare(std::string& error);  // SQLite result codes
+  int Load(std::string& error);
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

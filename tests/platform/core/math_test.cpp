@@ -26,9 +26,12 @@ TEST(Rotation, EulerAppliesZThenXThenY) {
 TEST(Rotation, EulerAnglesReadBackInZeroTo360) {
   struct Case { Vector3 in, out; };
   for (const Case& c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{-10, -20, -30}, {350, 340, 330}},
-                        Case{{0, 370, 0}, {0, 10, 0}}, Case{{0, -90, 0}, {0, 270, 0}}}) {
+                        Case{{0, 370, 0}, {0, 10, 0}}, Case{{0, -90, 0}, {0, 270, 0}},
+                        Case{{90, 30, 0}, {90, 30, 0}}, Case{{-90, 30, 0}, {270, 30, 0}}}) {
     ExpectNear(Quaternion::Euler(c.in).eulerAngles(), c.out, 1e-2f);
   }
+  // A zero angle reads back as 0, not -0 (which would print as "-0").
+  EXPECT_FALSE(std::signbit(Quaternion::Euler(0, 0, 180).eulerAngles().x));
 }
 
 TEST(Rotation, LookRotationFacesTheDirection) {

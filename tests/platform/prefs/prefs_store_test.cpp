@@ -223,6 +223,43 @@ TEST(PrefsStore, AKeptAsideFileIsNeverOverwritten) {
   EXPECT_THAT(ReadFile(asides[1]), testing::StartsWith("second damage"));
 }
 
+TEST(PrefsStore, UnopenableFileIsKeptAsideToo) {
+  TempDir dir;
+  const fs::path file = dir.path() / "bikerace.db";
+  fs::create_directory(file);  // cannot be opened as a file, even by root
+  WriteFile(file / "inside", "kept");
+  LogSink::Instance().Clear();
+  auto store = OpenOrFail(dir.path());
+  ASSERT_TRUE(store && store->keptAside());
+  EXPECT_EQ(ReadFile(*store->keptAside() / "inside"), "kept");
+  EXPECT_TRUE(LogSink::Instance().Contains(file.string()));
+  EXPECT_TRUE(store->SetInt("Coins", 1));
+}
+
+TEST(PrefsStore, GoodFileHeldByAnotherProgramIsLeftAlone) {
+  TempDir dir;
+  const fs::path file = dir.path() / "bikerace.db";
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                         "INSERT INTO prefs VALUES('Coins', 0, 500);"
+                         "BEGIN EXCLUSIVE;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  auto opened = PrefsStore::Open(dir.path());
+  EXPECT_FALSE(opened) << "a busy file is not a damaged one";
+  EXPECT_THAT(opened.error, testing::HasSubstr(file.string()));
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    EXPECT_THAT(entry.path().filename().string(), testing::Not(testing::HasSubstr("damaged")));
+
+  auto store = OpenOrFail(dir.path());
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("Coins"), 500);
+}
+
 TEST(PrefsStore, EmptyFileIsAFreshStoreNotDamage) {
   TempDir dir;
   WriteFile(dir.path() / "bikerace.db", "");
