@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider final : public Collider {
+  ENGINE_COMPONENT(BoxCollider)
+ public:
+  Vector3 center;
+  Vector3 size = Vector3::one();
+
+  ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "platform/physics/internal/contact_tracker.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine::physics_internal {
+
+namespace {
+
+// Calls `hook` on the components of the collider's object and of its body's object, if
+// that is another one. Inactive objects and destroyed components hear nothing.
+template <typename Hook>
+void ForEachReceiver(const TouchSide& side, Hook hook) {
+  GameObject* objects[2] = {&side.collider->gameObject(), side.body ? &side.body->gameObject() : nullptr};
+  if (objects[1] == objects[0]) objects[1] = nullptr;
+  std::vector<Component*> receivers;
+  for (GameObject* o : objects) {
+    if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
+    receivers.clear();
+    for (const auto& c : o->components()) receivers.push_back(c.get());
+    for (Component* c : receivers)
+      if (!c->destroyed() && !o->destroyed()) hook(*c);
+  }
+}
+
+Collision MakeCollision(const TouchSide& self, const TouchSide& other, const std::vector<ContactPoint>& contacts,
+                        bool flip) {
+  Collision c;
+  c.collider = other.collider;
+  c.gameObject = &other.collider->gameObject();
+  c.rigidbody = other.body;
+  c.transform = other.body ? &other.body->transform() : &other.collider->transform();
+  c.relativeVelocity = self.velocity - other.velocity;
+  c.contacts.reserve(contacts.size());
+  for (ContactPoint p : contacts) {
+    if (flip) p.normal = -p.normal;
+    p.thisCollider = self.collider;
+    p.otherCollider = other.collider;
+    c.contacts.push_back(p);
+  }
+  return c;
+}
+
+}  // namespace
+
+void ContactTracker::Add(const TouchSide& x, const TouchSide& y, bool trigger, const ContactPoint* contact) {
+  Touch t;
+  bool swap = y.id < x.id;
+  t.sa = swap ? y : x;
+  t.sb = swap ? x : y;
+  t.a = t.sa.id;
+  t.b = t.sb.id;
+  t.trigger = trigger;
+  if (contact && !trigger) {
+    ContactPoint p = *contact;
+    if (swap) p.normal = -p.normal;
+    t.contacts.push_back(p);
+  }
+  next_.push_back(std::move(t));
+}
+
+bool ContactTracker::Touching(uint64_t a, uint64_t b) const {
+  if (b < a) std::swap(a, b);
+  for (const Touch& t : current_)
+    if (t.a == a && t.b == b) return true;
+  return false;
+}
+
+void ContactTracker::Dispatch() {
+  // One entry per pair, its contact points gathered.
+  std::sort(next_.begin(), next_.end());
+  std::vector<Touch> now;
+  now.reserve(next_.size());
+  for (Touch& t : next_) {
+    if (!now.empty() && now.back().SameKey(t)) {
+      auto& into = now.back().contacts;
+      into.insert(into.end(), t.contacts.begin(), t.contacts.end());
+    } else {
+      now.push_back(std::move(t));
+    }
+  }
+  next_.clear();
+
+  std::vector<Event> exits = std::move(pendingExits_);
+  pendingExits_.clear();
+  std::vector<Event> enters, stays;
+  size_t i = 0, j = 0;
+  while (i < current_.size() || j < now.size()) {
+    if (j == now.size() || (i < current_.size() && current_[i] < now[j])) {
+      if (current_[i].trigger) exits.push_back({Kind::TriggerExit, current_[i]});
+      ++i;
+    } else if (i == current_.size() || now[j] < current_[i]) {
+      enters.push_back({now[j].trigger ? Kind::TriggerEnter : Kind::CollisionEnter, now[j]});
+      ++j;
+    } else {
+      if (now[j].trigger) stays.push_back({Kind::TriggerStay, now[j]});
+      ++i;
+      ++j;
+    }
+  }
+  for (Touch& t : now) t.contacts.clear();
+  current_ = std::move(now);
+
+  // Game code may enable, disable or destroy colliders from here on: it changes current_
+  // and pendingExits_, never the lists being delivered.
+  for (const auto* list : {&exits, &enters, &stays})
+    for (const Event& e : *list) Deliver(e);
+}
+
+void ContactTracker::Deliver(const Event& e) {
+  const Touch& t = e.touch;
+  switch (e.kind) {
+    case Kind::TriggerEnter:
+      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerEnter(*t.sb.collider); });
+      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerEnter(*t.sa.collider); });
+      break;
+    case Kind::TriggerStay:
+      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerStay(*t.sb.collider); });
+      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerStay(*t.sa.collider); });
+      break;
+    case Kind::TriggerExit:
+      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerExit(*t.sb.collider); });
+      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerExit(*t.sa.collider); });
+      break;
+    case Kind::CollisionEnter:
+      DeliverCollision(t, true);
+      DeliverCollision(t, false);
+      break;
+  }
+}
+
+void ContactTracker::DeliverCollision(const Touch& t, bool toA) {
+  const TouchSide& self = toA ? t.sa : t.sb;
+  const TouchSide& other = toA ? t.sb : t.sa;
+  Collision collision = MakeCollision(self, other, t.contacts, !toA);
+  ForEachReceiver(self, [&](Component& c) { c.OnCollisionEnter(collision); });
+}
+
+void ContactTracker::ColliderRemoved(uint64_t id) {
+  auto gone = std::stable_partition(current_.begin(), current_.end(), [id](const Touch& t) { return t.a != id && t.b != id; });
+  for (auto it = gone; it != current_.end(); ++it)
+    if (it->trigger) pendingExits_.push_back({Kind::TriggerExit, *it});
+  current_.erase(gone, current_.end());
+}
+
+void ContactTracker::ForgetScene(const Scene& scene) {
+  auto inScene = [&scene](const Touch& t) {
+    return t.sa.collider->gameObject().scene() == &scene || t.sb.collider->gameObject().scene() == &scene ||
+           (t.sa.body && t.sa.body->gameObject().scene() == &scene) ||
+           (t.sb.body && t.sb.body->gameObject().scene() == &scene);
+  };
+  current_.erase(std::remove_if(current_.begin(), current_.end(), inScene), current_.end());
+  pendingExits_.erase(std::remove_if(pendingExits_.begin(), pendingExits_.end(),
+                                     [&](const Event& e) { return inScene(e.touch); }),
+                      pendingExits_.end());
+  next_.clear();
+}
+
+}  // namespace engine::physics_internal

@@ -1,0 +1,64 @@
+#pragma once
+// Turns the touching collider pairs of each step into trigger enter / stay / exit and
+// collision enter events, and delivers them. A pair counts once per step however many
+// contact points it has; events go out in a fixed order (by collider id) so runs repeat.
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/collision.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace engine::physics_internal {
+
+struct TouchSide {
+  uint64_t id = 0;
+  Collider* collider = nullptr;
+  Rigidbody* body = nullptr;
+  Vector3 velocity;
+};
+
+class ContactTracker {
+ public:
+  // A touch seen this step. `contact` is null for triggers; its normal points toward `x`.
+  void Add(const TouchSide& x, const TouchSide& y, bool trigger, const ContactPoint* contact);
+  // Compares this step's touches with the last step's and calls the components.
+  void Dispatch();
+  // The collider left the simulation: its trigger pairs end with an exit on the next dispatch.
+  void ColliderRemoved(uint64_t id);
+  // The scene is going away: forget every pair that involves its colliders, sending nothing.
+  void ForgetScene(const Scene& scene);
+
+  size_t touchingPairs() const { return current_.size(); }
+  bool Touching(uint64_t a, uint64_t b) const;
+
+ private:
+  struct Touch {
+    uint64_t a, b;   // a < b
+    bool trigger;
+    TouchSide sa, sb;
+    std::vector<ContactPoint> contacts;  // normals toward a
+    bool operator<(const Touch& o) const {
+      if (a != o.a) return a < o.a;
+      if (b != o.b) return b < o.b;
+      return trigger < o.trigger;
+    }
+    bool SameKey(const Touch& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
+  };
+  enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+  struct Event {
+    Kind kind;
+    Touch touch;
+  };
+
+  static void Deliver(const Event& e);
+  static void DeliverCollision(const Touch& t, bool toA);
+
+  std::vector<Touch> current_;
+  std::vector<Touch> next_;
+  std::vector<Event> pendingExits_;
+};
+
+}  // namespace engine::physics_internal

@@ -1,0 +1,125 @@
+#pragma once
+// What the simulation keeps per collider and per body. A Bullet collision object's user
+// pointer is the Record it stands for; a shape's user pointer is its ColliderEntry.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/internal/mesh_cache.h"
+#include "platform/physics/internal/pose.h"
+
+namespace engine {
+class Rigidbody;
+}
+
+namespace engine::physics_internal {
+
+class Simulation;
+struct BodyEntry;
+
+struct Record {
+  enum class Kind { Body, Collider };
+  explicit Record(Kind k) : kind(k) {}
+  Kind kind;
+};
+
+// How a collider takes part.
+enum class Role {
+  None,      // not simulated: no usable geometry
+  Static,    // its own fixed collision object
+  Child,     // a child shape of its body's compound
+  Follower,  // its own object carried along by its body (triggers, meshes on kinematic bodies)
+};
+
+struct ColliderEntry : Record {
+  ColliderEntry(Simulation& w, Collider& c) : Record(Kind::Collider), world(&w), collider(&c), id(c.physicsId()) {}
+
+  Simulation* world;
+  Collider* collider;
+  uint64_t id;
+  size_t index = 0;  // position in the simulation's list
+  BodyEntry* owner = nullptr;
+  Role role = Role::None;
+  bool removed = false;
+  bool needsResolve = true;
+  bool needsRebuild = true;
+  bool reportedBadShape = false;
+  bool reportedBadPose = false;
+  bool badPlacement = false;  // left out for a non-finite transform: tried again once it is fixed
+
+  // What the shape was built from.
+  ShapeDesc desc;
+  bool trigger = false;
+  int layer = 0;
+  Vector3 scale = Vector3::one();  // lossy scale baked into the shape
+  float friction = 0.6f;
+  float bounciness = 0;
+
+  Vector3 offset;        // the shape's centre from the object's origin, rotated frame, scaled
+  float volume = 0;
+  std::vector<const Transform*> ancestors;  // chain at the last resolve: detects re-parenting
+  Pose lastPose;          // Static: world pose; Child/Follower: pose relative to the body's object
+  btTransform shapeFrame; // Child/Follower: shape frame relative to the body's object
+  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<MeshShapeData> meshData;  // keeps a mesh shape's triangles alive
+  std::unique_ptr<btCollisionObject> object;  // Static and Follower
+  bool objectInWorld = false;
+  int childIndex = -1;
+};
+
+struct BodyEntry : Record {
+  BodyEntry(Simulation& w, Rigidbody& r) : Record(Kind::Body), world(&w), rb(&r) {}
+
+  Simulation* world;
+  Rigidbody* rb;
+  size_t index = 0;
+  bool removed = false;
+  bool dirty = true;
+  bool inWorld = false;
+  bool reportedMass = false;
+  bool reportedBadPose = false;
+
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<ColliderEntry*> children;   // index = compound child index
+  std::vector<ColliderEntry*> followers;
+
+  // Applied state, compared with the component's fields each step.
+  bool kinematic = false;
+  float mass = 1;
+  Vector3 com;                 // object frame, world units
+  int comVersion = 0;
+  Pose lastPose;               // world pose of the object when last synced
+  btTransform lastWritten;     // Bullet transform last written to the object
+  int depth = 0;
+  Vector3 stepVelocity;        // linear velocity as the step began, for collision reports
+};
+
+inline ColliderEntry* AsCollider(const btCollisionObject* o) {
+  auto* r = static_cast<Record*>(o->getUserPointer());
+  return r && r->kind == Record::Kind::Collider ? static_cast<ColliderEntry*>(r) : nullptr;
+}
+inline BodyEntry* AsBody(const btCollisionObject* o) {
+  auto* r = static_cast<Record*>(o->getUserPointer());
+  return r && r->kind == Record::Kind::Body ? static_cast<BodyEntry*>(r) : nullptr;
+}
+// The collider a contact or ray hit on `o` belongs to; `childIndex` picks a compound child.
+inline ColliderEntry* ColliderOf(const btCollisionObject* o, int childIndex) {
+  if (ColliderEntry* c = AsCollider(o)) return c;
+  if (BodyEntry* b = AsBody(o)) {
+    if (childIndex >= 0 && childIndex < static_cast<int>(b->children.size())) return b->children[static_cast<size_t>(childIndex)];
+    if (b->children.size() == 1) return b->children[0];
+  }
+  return nullptr;
+}
+// The body an object's colliders belong to (null for static colliders).
+inline BodyEntry* BodyOf(const btCollisionObject* o) {
+  if (BodyEntry* b = AsBody(o)) return b;
+  if (ColliderEntry* c = AsCollider(o)) return c->owner;
+  return nullptr;
+}
+
+}  // namespace engine::physics_internal

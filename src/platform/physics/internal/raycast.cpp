@@ -1,0 +1,121 @@
+// Ray casts: Bullet's ray test through the broadphase, filtered per collider.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/simulation.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+
+namespace engine::physics_internal {
+
+namespace {
+
+// Rays longer than this are cut here: farther than any track, and float precision holds.
+constexpr float kLongestRay = 100000.0f;
+
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+ public:
+  RayCollector(const RaycastQuery& q, const btVector3& from, const btVector3& to, float length, bool all)
+      : query_(q), from_(from), to_(to), length_(length), all_(all) {
+    if (!Physics::queriesHitBackfaces) m_flags |= btTriangleRaycastCallback::kF_FilterBackfaces;
+  }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (const ColliderEntry* e = AsCollider(o)) return Accepts(*e);
+    if (const BodyEntry* b = AsBody(o)) return !b->children.empty();
+    return false;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    const int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    const ColliderEntry* e = ColliderOf(r.m_collisionObject, part);
+    if (!e || !Accepts(*e)) return m_closestHitFraction;
+    btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    RaycastHit hit;
+    hit.collider = e->collider;
+    hit.rigidbody = e->owner ? e->owner->rb : nullptr;
+    hit.point = FromBt(from_.lerp(to_, r.m_hitFraction));
+    hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
+    hit.distance = r.m_hitFraction * length_;
+    if (e->desc.kind == ShapeDesc::Kind::Mesh) hit.triangleIndex = part;
+    m_collisionObject = r.m_collisionObject;
+    if (!all_) {
+      m_closestHitFraction = r.m_hitFraction;
+      hits_.assign(1, hit);
+      return m_closestHitFraction;
+    }
+    // One hit per collider: the nearest.
+    auto same = std::find_if(hits_.begin(), hits_.end(), [&](const RaycastHit& h) { return h.collider == hit.collider; });
+    if (same == hits_.end()) hits_.push_back(hit);
+    else if (hit.distance < same->distance) *same = hit;
+    return m_closestHitFraction;
+  }
+
+  std::vector<RaycastHit>& hits() { return hits_; }
+
+ private:
+  bool Accepts(const ColliderEntry& e) const {
+    if (e.removed || e.role == Role::None) return false;
+    const Collider& c = *e.collider;
+    const int layer = c.gameObject().layer;
+    if (layer < 0 || layer > 31 || ((static_cast<unsigned>(query_.layerMask) >> layer) & 1u) == 0) return false;
+    if (e.trigger && !query_.hitTriggers) return false;
+    if (query_.skip && c.transform().IsChildOf(*query_.skip)) return false;
+    return true;
+  }
+
+  const RaycastQuery& query_;
+  btVector3 from_, to_;
+  float length_;
+  bool all_;
+  std::vector<RaycastHit> hits_;
+};
+
+bool Prepare(const RaycastQuery& q, btVector3& from, btVector3& to, float& length) {
+  if (!Finite(q.origin) || !Finite(q.direction) || std::isnan(q.maxDistance) || q.maxDistance <= 0) return false;
+  Vector3 d = q.direction.normalized();
+  if (d == Vector3::zero()) return false;
+  length = std::min(q.maxDistance, kLongestRay);
+  from = ToBt(q.origin);
+  to = ToBt(q.origin + d * length);
+  return true;
+}
+
+}  // namespace
+
+bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
+  if (Physics::autoSyncTransforms) SyncTransforms();
+  else Flush();
+  btVector3 from, to;
+  float length;
+  if (!Prepare(q, from, to, length)) return false;
+  RayCollector collector(q, from, to, length, false);
+  bt_->world.rayTest(from, to, collector);
+  if (collector.hits().empty()) return false;
+  if (hit) *hit = collector.hits().front();
+  return true;
+}
+
+std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
+  if (Physics::autoSyncTransforms) SyncTransforms();
+  else Flush();
+  btVector3 from, to;
+  float length;
+  if (!Prepare(q, from, to, length)) return {};
+  RayCollector collector(q, from, to, length, true);
+  bt_->world.rayTest(from, to, collector);
+  std::vector<RaycastHit> hits = std::move(collector.hits());
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->physicsId() < b.collider->physicsId();
+  });
+  return hits;
+}
+
+}  // namespace engine::physics_internal

@@ -1,0 +1,123 @@
+#pragma once
+// The Bullet world behind PhysicsWorld: keeps colliders and bodies in step with their
+// components and transforms, runs the fixed step and the trigger pass, answers ray casts.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/internal/collision_filter.h"
+#include "platform/physics/internal/contact_tracker.h"
+#include "platform/physics/internal/entries.h"
+#include "platform/physics/internal/mesh_cache.h"
+#include "platform/physics/physics_world.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}
+
+namespace engine::physics_internal {
+
+// Runs solid pairs while Bullet steps and trigger pairs in a pass of their own after it, so
+// trigger events see where bodies are after the step.
+class Dispatcher final : public btCollisionDispatcher {
+ public:
+  enum class Phase { Solve, Triggers };
+  explicit Dispatcher(btCollisionConfiguration* config);
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
+  Phase phase = Phase::Solve;
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+};
+
+// Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
+// starts from the same state and runs the same way.
+struct BulletWorld {
+  explicit BulletWorld(CollisionFilter& filter);
+  btDefaultCollisionConfiguration config;
+  Dispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+};
+
+class Simulation {
+ public:
+  Simulation();
+  ~Simulation();
+  Simulation(const Simulation&) = delete;
+  Simulation& operator=(const Simulation&) = delete;
+
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+
+  // Applies registrations, re-parenting and flag changes noticed so far.
+  void Flush();
+  // Notices transform and field changes, then applies them.
+  void SyncTransforms();
+  void Step(float dt);
+  void ForgetScene(const Scene& s);
+
+  bool Raycast(const RaycastQuery& q, RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(const RaycastQuery& q);
+
+  CollisionFilter& filter() { return filter_; }
+  void IgnorePairs(const std::vector<const Collider*>& colliders, bool ignore);
+  void IgnoreLayers(int a, int b, bool ignore);
+
+  // For Rigidbody.
+  void TeleportBody(BodyEntry& b);
+  static Vector3 BodyVelocity(const BodyEntry* b);
+
+  // For Collider.
+  Bounds BoundsOf(ColliderEntry& e);
+
+  size_t colliderCount() const { return colliders_.size(); }
+  size_t bodyCount() const { return bodies_.size(); }
+  const ContactTracker& contacts() const { return contacts_; }
+
+ private:
+  void Resolve(ColliderEntry& e);
+  void Rebuild(ColliderEntry& e);
+  void RebuildBody(BodyEntry& b);
+  void RemoveObject(ColliderEntry& e);
+  void AddObject(ColliderEntry& e, const btTransform& placement);
+  void RefreshPairs(ColliderEntry& e);
+  void MarkOwnedForRebuild(const BodyEntry& b);
+  void SyncBody(BodyEntry& b);
+  void SyncCollider(ColliderEntry& e);
+  void PreIntegrate(float dt);
+  void WriteBack();
+  void FollowBodies();
+  void CollectTouches();
+  btTransform ObjectTransform(const BodyEntry& b) const;  // the body's object, from Bullet
+  float EffectiveMass(const Rigidbody& rb, BodyEntry* report);
+  TouchSide SideOf(const ColliderEntry& e) const;
+
+  void RenewIfEmpty();
+
+  CollisionFilter filter_;
+  std::unique_ptr<BulletWorld> bt_;
+  bool used_ = false;
+  MeshCache meshes_;
+  ContactTracker contacts_;
+  btSphereShape noShape_;  // for bodies without solid colliders: pairs with nothing
+
+  std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  std::vector<std::unique_ptr<BodyEntry>> bodies_;
+  std::unordered_map<const GameObject*, BodyEntry*> bodyByObject_;
+  std::vector<std::unique_ptr<ColliderEntry>> deadColliders_;
+  std::vector<std::unique_ptr<BodyEntry>> deadBodies_;
+  bool structureDirty_ = false;
+  bool resolveAll_ = false;
+  int objectsAdded_ = 0;  // since the broadphase was last rebalanced
+  std::vector<const Transform*> chain_;    // scratch
+  std::vector<BodyEntry*> order_;          // scratch: bodies by depth
+};
+
+}  // namespace engine::physics_internal

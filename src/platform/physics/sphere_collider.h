@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace engine {
+
+// Scaled by the largest of its object's scale axes.
+class SphereCollider final : public Collider {
+  ENGINE_COMPONENT(SphereCollider)
+ public:
+  Vector3 center;
+  float radius = 0.5f;
+
+  ShapeDesc shapeDesc() const override;
+};
+
+}  // namespace engine

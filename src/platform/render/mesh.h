@@ -1,0 +1,54 @@
+#pragma once
+// Triangle meshes for the drawer, and generators for the shapes the game builds from code.
+// Front faces wind clockwise seen from outside (the left-handed convention); see matrix4x4.h
+// for how that meets OpenGL. The drawer uploads a mesh again whenever its version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/bounds.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector3> normals;   // empty, or one per vertex
+  std::vector<Vector2> uv;        // empty, or one per vertex
+  std::vector<Color> colors;      // empty, or one per vertex
+  std::vector<int32_t> triangles; // three vertex indices per triangle
+
+  int vertexCount() const { return static_cast<int>(vertices.size()); }
+  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+  const Bounds& bounds() const { return bounds_; }
+  uint64_t version() const { return version_; }
+
+  void Clear();
+  void RecalculateBounds();
+  // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
+  void RecalculateNormals();
+  // Call after editing the arrays: recomputes the bounds and bumps the version.
+  void MarkModified();
+  // Empty when the mesh is well formed; else what is wrong (index out of range, triangle list
+  // not a multiple of three, attribute counts that differ from the vertex count).
+  std::string Validate() const;
+
+  // Generators, centred on the origin.
+  static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int longitudeSegments = 24, int latitudeRings = 16);
+  // Axis along y, caps included.
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
+  // Axis along y; height is the full length, hemispheres included (at least 2 * radius).
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
+  // On the xz plane facing +y, width along x and depth along z.
+  static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int xSegments = 1, int zSegments = 1);
+
+ private:
+  Bounds bounds_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text_mesh.h"
+
+namespace engine {
+
+namespace {
+
+bool IsPassive(const Component& c) {
+  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
+         dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const CanvasScaler*>(&c);
+}
+
+// A canvas that draws on its own: a root, or a nested one that overrides the sort order.
+bool IsDrawRoot(const Canvas& c) { return c.isRootCanvas() || c.overrideSorting; }
+
+std::string PathOf(const GameObject& o) { return World::current().PathOf(o); }
+
+// A name or path in quotes, built by appending (GCC 12 warns falsely when a one-character
+// literal is added to a temporary string).
+std::string Q(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + 2);
+  out.push_back('\'');
+  out.append(s);
+  out.push_back('\'');
+  return out;
+}
+std::string Q(const GameObject& o) { return Q(PathOf(o)); }
+
+}  // namespace
+
+EventSystem::EventSystem() {
+  input_ = &InputSystem::Instance();
+  input_->AddPointerListener(this);
+}
+
+EventSystem::~EventSystem() {
+  // The World removes services newest first, so the InputSystem made before this one is
+  // still there.
+  if (World::exists())
+    if (auto* in = World::current().FindService<InputSystem>(); in == input_ && in) in->RemovePointerListener(this);
+}
+
+EventSystem& EventSystem::Instance() { return World::current().GetService<EventSystem>(); }
+
+void EventSystem::Add(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+void EventSystem::Remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void EventSystem::Add(TextMesh* t) {
+  if (std::find(textMeshes_.begin(), textMeshes_.end(), t) == textMeshes_.end()) textMeshes_.push_back(t);
+}
+void EventSystem::Remove(TextMesh* t) {
+  textMeshes_.erase(std::remove(textMeshes_.begin(), textMeshes_.end(), t), textMeshes_.end());
+}
+
+std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
+  std::vector<Canvas*> out;
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && IsDrawRoot(*c)) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return out;
+}
+
+void EventSystem::Layout() {
+  for (Canvas* c : CanvasesInDrawOrder()) {
+    if (!c->isRootCanvas()) continue;
+    c->FitToScreen();
+    std::vector<Transform*> stack{&c->transform()};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (!t->gameObject().activeInHierarchy()) continue;
+      if (auto* rt = t->gameObject().GetComponent<RectTransform>(); rt && t != &c->transform()) rt->Sync();
+      for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+    }
+  }
+}
+
+std::string EventSystem::WhyNoInput(const GameObject& o) {
+  if (o.destroyed()) return Q(o.name()) + " has been destroyed";
+  if (!o.activeInHierarchy()) return Q(o) + " is inactive";
+  bool inCanvas = false;
+  for (const Transform* t = &o.transform(); t; t = t->parent())
+    for (Canvas* c : t->gameObject().GetComponents<Canvas>()) {
+      inCanvas = true;
+      if (!c->enabled()) return "the canvas " + Q(c->gameObject()) + " above " + Q(o) + " is disabled";
+    }
+  if (!inCanvas) return Q(o) + " is not under a canvas";
+  GroupState g = GroupStateOf(o);
+  if (!g.interactable) return "a canvas group above " + Q(o) + " is not interactable";
+  if (!g.blocksRaycasts) return "a canvas group above " + Q(o) + " does not block raycasts";
+  if (g.alpha <= 0) return "a canvas group above " + Q(o) + " has alpha 0";
+  return {};
+}
+
+bool EventSystem::TakesInput(const GameObject& o) { return WhyNoInput(o).empty(); }
+
+GameObject* EventSystem::HandlerFor(GameObject& element) {
+  for (Transform* t = &element.transform(); t; t = t->parent()) {
+    GameObject& o = t->gameObject();
+    for (const auto& c : o.components())
+      if (!c->destroyed() && !IsPassive(*c)) return &o;
+  }
+  return nullptr;
+}
+
+void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly) {
+  Layout();
+  auto canvases = CanvasesInDrawOrder();
+  for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
+    Canvas* root = *ci;
+    // Reverse draw order: children after their parent, later siblings after earlier ones.
+    struct Walker {
+      const Vector2& p;
+      Canvas* root;
+      std::vector<GameObject*>& out;
+      bool firstOnly;
+      bool Visit(Transform& t) {
+        GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy()) return false;
+        if (&t != &root->transform())
+          if (auto* c = o.GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) return false;
+        const auto& kids = t.children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+          if (Visit(**it) && firstOnly) return true;
+        for (Graphic* g : o.GetComponents<Graphic>()) {
+          if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
+          const RectTransform* rt = g->rectTransform();
+          if (!rt || !rt->ContainsScreenPoint(p, false)) continue;
+          if (!TakesInput(o)) continue;
+          out.push_back(&o);
+          return true;
+        }
+        return false;
+      }
+    } walker{p, root, out, firstOnly};
+    if (walker.Visit(root->transform()) && firstOnly) return;
+  }
+}
+
+GameObject* EventSystem::RaycastTopmost(const Vector2& p) {
+  std::vector<GameObject*> hits;
+  CollectHits(p, hits, true);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<GameObject*> EventSystem::RaycastAll(const Vector2& p) {
+  std::vector<GameObject*> hits;
+  CollectHits(p, hits, false);
+  return hits;
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) {
+  if (pointerId < 0 && pointerId >= kMouseMiddlePointer) return RaycastTopmost(input_->mousePosition()) != nullptr;
+  auto it = pointers_.find(pointerId);
+  return it != pointers_.end() && RaycastTopmost(it->second.data.position) != nullptr;
+}
+
+GameObject* EventSystem::pressedObject(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it == pointers_.end() ? nullptr : it->second.data.pointerPress;
+}
+
+const PointerEventData* EventSystem::pointer(int pointerId) const {
+  auto it = pointers_.find(pointerId);
+  return it == pointers_.end() ? nullptr : &it->second.data;
+}
+
+void EventSystem::Deliver(GameObject& target, void (Component::*hook)(const PointerEventData&), const PointerEventData& d) {
+  std::vector<Component*> comps;
+  for (const auto& c : target.components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (c->isActiveAndEnabled()) (c->*hook)(d);
+}
+
+void EventSystem::Cancel(PointerState& p) {
+  GameObject* o = p.data.pointerPress;
+  p.data.pointerPress = nullptr;
+  p.data.eligibleForClick = false;
+  if (o && !o->destroyed() && o->activeInHierarchy()) Deliver(*o, &Component::OnPointerUp, p.data);
+}
+
+void EventSystem::CancelLostPresses() {
+  for (auto& [id, p] : pointers_) {
+    GameObject* o = p.data.pointerPress;
+    if (o && (o->destroyed() || !TakesInput(*o))) Cancel(p);
+  }
+}
+
+void EventSystem::PointerDown(int id, const Vector2& pos) {
+  auto existing = pointers_.find(id);
+  if (existing != pointers_.end()) {  // a second down without an up: the first press ends here
+    Cancel(existing->second);
+    pointers_.erase(existing);
+  }
+  GameObject* hit = RaycastTopmost(pos);
+  PointerState& st = pointers_[id];
+  st.data = PointerEventData{};
+  st.data.pointerId = id;
+  st.data.position = st.data.pressPosition = pos;
+  st.data.pointerCurrentRaycast = hit;
+  st.data.pointerPress = hit ? HandlerFor(*hit) : nullptr;
+  st.data.eligibleForClick = st.data.pointerPress != nullptr;
+  st.data.clickCount = 0;
+  if (st.data.pointerPress) {
+    PointerEventData d = st.data;
+    Deliver(*d.pointerPress, &Component::OnPointerDown, d);
+  }
+}
+
+void EventSystem::PointerMove(int id, const Vector2& pos) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  PointerState& st = it->second;
+  st.data.delta = pos - st.data.position;
+  st.data.position = pos;
+  if (!(st.data.delta == Vector2{})) st.data.dragging = true;
+  GameObject* o = st.data.pointerPress;
+  if (!o) return;
+  if (o->destroyed() || !TakesInput(*o)) {
+    Cancel(st);
+    return;
+  }
+  PointerEventData d = st.data;
+  std::vector<Component*> comps;
+  for (const auto& c : o->components()) comps.push_back(c.get());
+  for (Component* c : comps)
+    if (auto* drag = dynamic_cast<PointerDragHandler*>(c); drag && c->isActiveAndEnabled()) drag->OnDrag(d);
+}
+
+void EventSystem::PointerUp(int id, const Vector2& pos) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  PointerState st = it->second;
+  pointers_.erase(it);
+  st.data.delta = pos - st.data.position;
+  st.data.position = pos;
+  GameObject* press = st.data.pointerPress;
+  if (!press) return;
+  if (press->destroyed() || !TakesInput(*press)) {
+    Cancel(st);
+    return;
+  }
+  GameObject* hit = RaycastTopmost(pos);
+  st.data.pointerCurrentRaycast = hit;
+  PointerEventData d = st.data;
+  Deliver(*press, &Component::OnPointerUp, d);
+  // The up handlers may have hidden or destroyed it: then there is nothing left to click.
+  if (st.data.eligibleForClick && hit && HandlerFor(*hit) == press && !press->destroyed() && TakesInput(*press)) {
+    d.clickCount = 1;
+    Deliver(*press, &Component::OnPointerClick, d);
+  }
+}
+
+void EventSystem::PointerCancel(int id) {
+  auto it = pointers_.find(id);
+  if (it == pointers_.end()) return;
+  PointerState st = it->second;
+  pointers_.erase(it);
+  Cancel(st);
+}
+
+void EventSystem::BeginInputFrame() {
+  Layout();
+  CancelLostPresses();
+}
+
+void EventSystem::OnPointerEvent(const PointerEvent& e) {
+  switch (e.type) {
+    case PointerEvent::Type::Down: PointerDown(e.pointerId, e.position); break;
+    case PointerEvent::Type::Move: PointerMove(e.pointerId, e.position); break;
+    case PointerEvent::Type::Up: PointerUp(e.pointerId, e.position); break;
+    case PointerEvent::Type::Cancel: PointerCancel(e.pointerId); break;
+  }
+}
+
+void EventSystem::OnSceneUnloading(Scene& s) {
+  for (auto& [id, p] : pointers_) {
+    if (p.data.pointerPress && p.data.pointerPress->scene() == &s) {
+      p.data.pointerPress = nullptr;
+      p.data.eligibleForClick = false;
+    }
+    if (p.data.pointerCurrentRaycast && p.data.pointerCurrentRaycast->scene() == &s) p.data.pointerCurrentRaycast = nullptr;
+    if (p.scripted && p.scripted->scene() == &s) p.scripted = nullptr;
+  }
+}
+
+UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
+  Layout();
+  if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
+  auto* rt = element.GetComponent<RectTransform>();
+  if (!rt) return {false, Q(element) + " is not an interface element"};
+  GameObject* handler = HandlerFor(element);
+  if (!handler) return {false, "nothing on " + Q(element) + " or above it handles pointer events"};
+  Vector2 at = rt->screenCenter();
+  GameObject* hit = RaycastTopmost(at);
+  if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
+  if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
+  if (pointerId == kAnyPointer) {
+    pointerId = kFirstScriptPointer;
+    while (pointers_.count(pointerId)) ++pointerId;
+  } else if (pointers_.count(pointerId)) {
+    return {false, "pointer " + std::to_string(pointerId) + " is already down"};
+  }
+  PointerDown(pointerId, at);
+  pointers_[pointerId].scripted = &element;
+  return {true, {}};
+}
+
+UIActionResult EventSystem::Release(GameObject& element) {
+  GameObject* handler = HandlerFor(element);
+  for (auto& [id, p] : pointers_) {
+    if (p.scripted == &element || (handler && p.data.pointerPress == handler)) {
+      bool wasCancelled = p.data.pointerPress == nullptr;
+      int pid = id;
+      Vector2 at = p.data.position;
+      PointerUp(pid, at);
+      if (wasCancelled) return {true, "the press on " + Q(element) + " had been cancelled"};
+      return {true, {}};
+    }
+  }
+  return {false, Q(element) + " is not pressed"};
+}
+
+UIActionResult EventSystem::Click(GameObject& element, int pointerId) {
+  UIActionResult r = Press(element, pointerId);
+  if (!r) return r;
+  return Release(element);
+}
+
+}  // namespace engine

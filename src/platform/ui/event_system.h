@@ -1,0 +1,144 @@
+#pragma once
+// The interface's event system and draw list.
+//
+// Pointer input (from the InputSystem, or pressed directly by scripts) goes to the topmost
+// element under the pointer that takes input: root canvases by sort order, then hierarchy
+// order within a canvas, later siblings on top. An element takes input when it is an enabled
+// Graphic with raycastTarget on an active object, in an enabled canvas, and no canvas group
+// above it has alpha 0, interactable false or blocksRaycasts false. Anything else neither
+// takes nor blocks input.
+//
+// The event goes to the element's object, or, when that object carries only drawing and
+// layout components (Graphic, RectTransform, Canvas, CanvasGroup, CanvasScaler), to the nearest
+// parent that carries something else (a Text on a Button presses the Button). Every active,
+// enabled component of that object receives OnPointerDown; OnPointerUp goes to the pressed
+// object wherever the pointer is released; OnPointerClick follows when it is released over the
+// same object. Each pointer (mouse buttons, each touch) has its own press, so several elements
+// can be held at once.
+//
+// A press is cancelled when its object stops taking input while held: deactivated, its
+// components disabled, or a canvas group above it closed. A cancelled press never clicks. An
+// object that is still active gets OnPointerUp at once; one that went inactive gets nothing
+// more (its OnDisable is where it lets go, as its components' OnDisable runs anyway), and
+// showing it again while the pointer is still down does not press it again.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/service.h"
+#include "platform/input/input_system.h"
+#include "platform/render/texture.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/pointer_event_data.h"
+
+namespace engine {
+
+class Canvas;
+class TextMesh;
+
+// One drawn element, in screen pixels, in draw order (later on top).
+struct UIDrawItem {
+  enum class Kind { Shape, Text };
+  Kind kind = Kind::Shape;
+  const GameObject* object = nullptr;
+  Color color;                              // graphic colour x button tint x canvas group alpha
+  // Shape: triangles in screen pixels, with texture coordinates; texture null = plain colour.
+  std::vector<Image::Vertex> triangles;
+  std::shared_ptr<Texture2D> texture;
+  // Text: the string laid out in the rectangle given by the corners (bottom-left, top-left,
+  // top-right, bottom-right), at fontSize times pixelScale pixels.
+  std::string text;
+  std::string font;
+  int fontSize = 0;
+  float pixelScale = 1.0f;
+  float lineSpacing = 1.0f;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  FontStyle fontStyle = FontStyle::Normal;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  Vector3 corners[4];
+  int canvasSortingOrder = 0;
+};
+
+// The result of a scripted pointer action: ok, or why nothing was delivered.
+struct UIActionResult {
+  bool ok = false;
+  std::string reason;
+  explicit operator bool() const { return ok; }
+};
+
+class EventSystem : public Service, public PointerListener {
+ public:
+  EventSystem();
+  ~EventSystem() override;
+  static EventSystem& Instance();
+
+  // Hit tests at a screen point (canvas layout brought up to date first).
+  GameObject* RaycastTopmost(const Vector2& screenPoint);
+  std::vector<GameObject*> RaycastAll(const Vector2& screenPoint);  // topmost first
+  // The object an event at that element would go to (see above), or null.
+  static GameObject* HandlerFor(GameObject& element);
+  // Takes input now (active, enabled, in an enabled canvas, groups open)?
+  static bool TakesInput(const GameObject& o);
+
+  // Pointer state.
+  bool IsPointerOverGameObject(int pointerId = kMouseLeftPointer);
+  GameObject* pressedObject(int pointerId) const;
+  const PointerEventData* pointer(int pointerId) const;
+
+  // Pointer events now, not queued: the InputSystem's listener calls and scripted presses.
+  void PointerDown(int pointerId, const Vector2& screenPoint);
+  void PointerMove(int pointerId, const Vector2& screenPoint);
+  void PointerUp(int pointerId, const Vector2& screenPoint);
+  void PointerCancel(int pointerId);
+
+  // Scripted actions on a named element, at the centre of its rectangle as a finger would.
+  // They fail, delivering nothing, when the element does not take input or another element
+  // covers its centre.
+  // Without a pointer id, a free one from kFirstScriptPointer up is used, so several
+  // elements can be held at once (gas and steering).
+  static constexpr int kAnyPointer = -1000;
+  static constexpr int kFirstScriptPointer = 100;
+  UIActionResult Press(GameObject& element, int pointerId = kAnyPointer);
+  UIActionResult Release(GameObject& element);  // lets go of the pointer that pressed it
+  UIActionResult Click(GameObject& element, int pointerId = kAnyPointer);
+
+  // Draw list of every root canvas, in draw order.
+  std::vector<UIDrawItem> CollectDrawList();
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
+  std::vector<Canvas*> CanvasesInDrawOrder() const;
+  const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
+  // Places root canvases over the screen and brings rectangles in line (done before each
+  // hit test and draw list; exposed for the drawer and tests).
+  void Layout();
+
+  // PointerListener.
+  void BeginInputFrame() override;
+  void OnPointerEvent(const PointerEvent& e) override;
+  // Service.
+  void OnSceneUnloading(Scene& s) override;
+
+  void Add(Canvas* c);
+  void Remove(Canvas* c);
+  void Add(TextMesh* t);
+  void Remove(TextMesh* t);
+
+ private:
+  struct PointerState {
+    PointerEventData data;
+    GameObject* scripted = nullptr;  // the element a script pressed with this pointer
+  };
+  void CancelLostPresses();
+  void Cancel(PointerState& p);
+  void CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly);
+  static void Deliver(GameObject& target, void (Component::*hook)(const PointerEventData&), const PointerEventData& d);
+  static std::string WhyNoInput(const GameObject& o);
+
+  std::vector<Canvas*> canvases_;
+  std::vector<TextMesh*> textMeshes_;
+  std::map<int, PointerState> pointers_;
+  InputSystem* input_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// The interface's draw list: every visible element of every canvas, in screen pixels and in
+// draw order, with the colours the drawer shows.
+#include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+std::vector<UIDrawItem> EventSystem::CollectDrawList() {
+  Layout();
+  std::vector<UIDrawItem> out;
+  for (Canvas* root : CanvasesInDrawOrder()) {
+    struct Walker {
+      Canvas* root;
+      std::vector<UIDrawItem>& out;
+      void Visit(Transform& t, float parentAlpha) {
+        GameObject& o = t.gameObject();
+        if (!o.activeInHierarchy()) return;
+        if (&t != &root->transform())
+          if (auto* c = o.GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) return;
+        float alpha = parentAlpha;
+        for (CanvasGroup* g : o.GetComponents<CanvasGroup>())
+          if (g->enabled()) alpha = g->ignoreParentGroups ? Mathf::Clamp01(g->alpha) : alpha * Mathf::Clamp01(g->alpha);
+        for (Graphic* g : o.GetComponents<Graphic>())
+          if (g->isActiveAndEnabled()) Emit(*g, alpha);
+        for (Transform* k : t.children()) Visit(*k, alpha);
+      }
+      void Emit(Graphic& g, float alpha) {
+        const RectTransform* rt = g.rectTransform();
+        if (!rt) return;
+        Color c = g.color;
+        for (Selectable* s : g.gameObject().GetComponents<Selectable>())
+          if (s->isActiveAndEnabled() && s->tintTarget() == &g) {
+            Color t = s->currentTint();
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+          }
+        c.a *= alpha;
+        if (c.a <= 0) return;
+        UIDrawItem item;
+        item.object = &g.gameObject();
+        item.color = c;
+        item.canvasSortingOrder = root->sortingOrder;
+        rt->GetWorldCorners(item.corners, false);
+        const Transform& tr = g.transform();
+        if (auto* text = dynamic_cast<Text*>(&g)) {
+          if (text->text.empty()) return;
+          item.kind = UIDrawItem::Kind::Text;
+          item.text = text->text;
+          item.font = text->font;
+          item.fontSize = text->fontSize;
+          item.lineSpacing = text->lineSpacing;
+          item.alignment = text->alignment;
+          item.fontStyle = text->fontStyle;
+          item.horizontalOverflow = text->horizontalOverflow;
+          item.verticalOverflow = text->verticalOverflow;
+          item.pixelScale = (tr.TransformPoint({0, 1, 0}) - tr.TransformPoint({0, 0, 0})).magnitude();
+        } else {
+          std::vector<Image::Vertex> local;
+          if (auto* image = dynamic_cast<Image*>(&g)) {
+            local = image->BuildGeometry();
+            if (image->sprite) item.texture = image->sprite->texture();
+          } else if (auto* raw = dynamic_cast<RawImage*>(&g)) {
+            Rect r = rt->rect();
+            Rect uv = raw->uvRect;
+            Vector2 a{r.xMin(), r.yMin()}, b{r.xMin(), r.yMax()}, cc{r.xMax(), r.yMax()}, d{r.xMax(), r.yMin()};
+            Vector2 ua{uv.xMin(), uv.yMin()}, ub{uv.xMin(), uv.yMax()}, uc{uv.xMax(), uv.yMax()}, ud{uv.xMax(), uv.yMin()};
+            local = {{a, ua}, {b, ub}, {cc, uc}, {a, ua}, {cc, uc}, {d, ud}};
+            item.texture = raw->texture;
+          } else {
+            return;
+          }
+          if (local.empty()) return;
+          for (Image::Vertex& v : local) {
+            Vector3 w = tr.TransformPoint({v.position.x, v.position.y, 0});
+            v.position = {w.x, w.y};
+          }
+          item.triangles = std::move(local);
+        }
+        out.push_back(std::move(item));
+      }
+    } walker{root, out};
+    walker.Visit(root->transform(), 1.0f);
+  }
+  return out;
+}
+
+}  // namespace engine

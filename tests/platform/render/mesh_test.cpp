@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/render/mesh.h"
+
+using namespace engine;
+
+TEST(Mesh, GeneratorsAreWellFormedAndFaceOutward) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    Vector3 size;
+  };
+  const Case cases[] = {
+      {"box", [] { return Mesh::Box({2, 3, 4}); }, {2, 3, 4}},
+      {"sphere", [] { return Mesh::Sphere(1.5f, 12, 8); }, {3, 3, 3}},
+      {"cylinder", [] { return Mesh::Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
+      {"capsule", [] { return Mesh::Capsule(0.5f, 3, 12, 4); }, {1, 3, 1}},
+      {"plane", [] { return Mesh::Plane(10, 6, 3, 2); }, {10, 0, 6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = c.make();
+    EXPECT_EQ(m->Validate(), "");
+    ASSERT_GT(m->triangleCount(), 0);
+    EXPECT_EQ(m->normals.size(), m->vertices.size());
+    Vector3 size = m->bounds().size();
+    EXPECT_NEAR(size.x, c.size.x, 1e-3f);
+    EXPECT_NEAR(size.y, c.size.y, 1e-3f);
+    EXPECT_NEAR(size.z, c.size.z, 1e-3f);
+    for (size_t t = 0; t < m->triangles.size(); t += 3) {
+      Vector3 a = m->vertices[static_cast<size_t>(m->triangles[t])];
+      Vector3 b = m->vertices[static_cast<size_t>(m->triangles[t + 1])];
+      Vector3 d = m->vertices[static_cast<size_t>(m->triangles[t + 2])];
+      Vector3 n = Vector3::Cross(b - a, d - a);
+      Vector3 outward = std::string(c.name) == "plane" ? Vector3::up() : (a + b + d) / 3.0f;
+      ASSERT_GT(Vector3::Dot(n, outward), 0) << "triangle " << t / 3 << " faces inward";
+    }
+    for (const Vector3& n : m->normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f);
+  }
+}
+
+TEST(Mesh, ValidateNamesWhatIsWrong) {
+  Mesh m;
+  m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.triangles = {0, 1, 3};
+  EXPECT_NE(m.Validate().find("index 3"), std::string::npos);
+  m.triangles = {0, 1};
+  EXPECT_NE(m.Validate().find("multiple of 3"), std::string::npos);
+  m.triangles = {0, 1, 2};
+  m.uv = {{0, 0}};
+  EXPECT_NE(m.Validate().find("uv"), std::string::npos);
+  m.uv.clear();
+  m.RecalculateNormals();
+  EXPECT_EQ(m.Validate(), "");
+  // The normal follows the winding: the cross product of the first two edges.
+  EXPECT_NEAR(m.normals[0].z, 1.0f, 1e-5f);
+}
