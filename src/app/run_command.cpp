@@ -1,6 +1,8 @@
 // bikerace run --headless: a scene of the build list on the simulated clock.
+#include <algorithm>
 #include <cstdio>
 
+#include "app/autoplay_command.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/runtime.h"
@@ -11,6 +13,7 @@ namespace app {
 namespace {
 const std::vector<OptionSpec> kRunOptions = {
     {"headless", false, "", "run without a window on the simulated clock (required)"},
+    {"autoplay", false, "", "an autopilot rides races ('run --autoplay --help' for its options)"},
     {"scene", true, "NAME", "the scene to load, by name or build index (default: the first)"},
     {"seconds", true, "T", "simulated seconds to run (default 10)"},
     {"seed", true, "S", "seed of the random source (default 1)"},
@@ -28,6 +31,7 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int RunCommand(const Args& args) {
+  if (std::find(args.begin(), args.end(), "--autoplay") != args.end()) return RunAutoplay(args);
   ParsedOptions o;
   if (auto err = ParseOptions(args, kRunOptions, false, o)) return Usage(*err);
   if (o.Has("help")) {
@@ -66,14 +70,6 @@ int RunCommand(const Args& args) {
   std::printf("ran %.3f s; active scene \"%s\" (build index %d)\n", engine::Time::realtimeSinceStartup,
               w.activeScene().name().c_str(), w.activeScene().buildIndex());
   return 0;
-}
-
-int PlayCommand(const Args& args) {
-  (void)args;
-  std::fprintf(stderr,
-               "bikerace play: the window is not built yet; run the game headless with\n"
-               "  bikerace run --headless --scene 4_Gamplay\n");
-  return 1;
 }
 
 }  // namespace app

@@ -2,7 +2,12 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "scenes/gameplay_alt_scene.h"
+#include "scenes/loading_scene.h"
+#include "scenes/main_menu_alt_scene.h"
 #include "scenes/main_menu_placeholder.h"
+#include "scenes/race_scene.h"
+#include "scenes/race_scene.h"
 #include "scenes/startup_scene.h"
 
 namespace game {
@@ -23,12 +28,12 @@ std::vector<engine::SceneEntry> BuildList() {
       {"Startup", BuildStartupScene},                 // 0
       {"0_MainMenu", BuildMainMenuPlaceholder},       // 1
       {"Garage", Pending("Garage")},                  // 2
-      {"Loading Screen", Pending("Loading Screen")},  // 3
-      {"4_Gamplay", Pending("4_Gamplay")},            // 4
+      {"Loading Screen", BuildLoadingScreenScene},    // 3
+      {"4_Gamplay", BuildRaceScene},                  // 4
       {"1_BikeSelection", Pending("1_BikeSelection")},
       {"3_LevelSelection", Pending("3_LevelSelection")},
-      {"MainMenu", Pending("MainMenu")},
-      {"Gameplay", Pending("Gameplay")},
+      {"MainMenu", BuildMainMenuAltScene},
+      {"Gameplay", BuildGameplayAltScene},
       {"menu", Pending("menu")},
       {"playscreen", Pending("playscreen")},
   };

@@ -90,7 +90,7 @@ bool World::LoadScene(int buildIndex) {
 }
 
 void World::UnloadScene(Scene& s) {
-  for (Service* svc : serviceOrder_) svc->OnSceneUnloading(s);
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnSceneUnloading(s);
   // An OnDestroy may make new objects in the scene going away: they go with it. A scene
   // that keeps doing so is finished off without hooks rather than left pointing at freed memory.
   constexpr int kHookedPasses = 8;
@@ -144,7 +144,7 @@ void World::AwakeScene(Scene& s) {
     for (Component* c : comps)
       if (!c->destroyed_) Refresh(*c);
   }
-  for (Service* svc : serviceOrder_) svc->OnSceneLoaded(s);
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnSceneLoaded(s);
 }
 
 void World::MakePersistent(GameObject& o) {
@@ -288,7 +288,7 @@ void World::SetApplicationPaused(bool paused) {
   std::vector<Component*> snapshot = registry_;
   for (Component* c : snapshot)
     if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
-  for (Service* s : serviceOrder_) s->OnApplicationPause(paused);
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnApplicationPause(paused);
 }
 
 // ---------------------------------------------------------------- frame
@@ -349,22 +349,23 @@ void World::Frame() {
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
-    for (Service* s : serviceOrder_) s->OnFixedStep();
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFixedStep();
     Time::deltaTime = frameDelta;
     Time::inFixedTimeStep = false;
     ++steps;
   }
   if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 
-  for (Service* s : serviceOrder_) s->OnInput();
+  // By index: a service made during a hook (first use) must not invalidate the walk.
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnInput();
   RunStarts();
   ForEachRunningComponent([](Component& c) { c.Update(); });
   RunTimedCalls();
   ResumeSequences(false);
-  for (Service* s : serviceOrder_) s->OnTweens();
-  for (Service* s : serviceOrder_) s->OnAnimation();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnTweens();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnAnimation();
   ForEachRunningComponent([](Component& c) { c.LateUpdate(); });
-  for (Service* s : serviceOrder_) s->OnDraw();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnDraw();
   ResumeSequences(true);
 
   if (!delayedDestroys_.empty()) {
@@ -376,7 +377,7 @@ void World::Frame() {
   RunDestroys();
   CompactRegistry();
   CompactSequences();
-  for (Service* s : serviceOrder_) s->OnFrameEnd();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFrameEnd();
 }
 
 void World::RunFrames(int n) {

@@ -1,0 +1,185 @@
+#include "app/autoplay_pilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+using engine::Vector3;
+
+namespace {
+Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+float FlatLength(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+constexpr float kTopSpeed = 200.0f / 3.6f;
+}  // namespace
+
+Autopilot::Autopilot(const std::vector<Vector3>& route, const engine::BikeChassisSettings& chassis,
+                     PilotSettings settings)
+    : route_(route), settings_(settings) {
+  chassis_.settings = chassis;
+  // Bends measured over about ten metres either side, so uneven waypoint spacing does not
+  // read as a kink.
+  const int n = static_cast<int>(route_.size());
+  std::vector<float> raw(static_cast<size_t>(n), 0.0f);
+  for (int i = 0; i < n && n >= 3; ++i) {
+    Vector3 a = Flat(route_[static_cast<size_t>(i)] - route_[static_cast<size_t>(Wrap(i - 1))]);
+    Vector3 b = Flat(route_[static_cast<size_t>(Wrap(i + 1))] - route_[static_cast<size_t>(i)]);
+    float la = FlatLength(a), lb = FlatLength(b);
+    if (la < 1e-3f || lb < 1e-3f) continue;
+    float turn = std::fabs(std::atan2(a.x * b.z - a.z * b.x, Vector3::Dot(a, b)));
+    raw[static_cast<size_t>(i)] = turn / (0.5f * (la + lb));
+  }
+  curvature_.assign(static_cast<size_t>(n), 0.0f);
+  for (int i = 0; i < n; ++i) {
+    float sum = raw[static_cast<size_t>(i)], span = 0;
+    int count = 1;
+    for (int k = 1; k < n / 2 && span < 10.0f; ++k) {
+      span += FlatLength(route_[static_cast<size_t>(Wrap(i + k))] - route_[static_cast<size_t>(Wrap(i + k - 1))]);
+      sum += raw[static_cast<size_t>(Wrap(i + k))] + raw[static_cast<size_t>(Wrap(i - k))];
+      count += 2;
+    }
+    curvature_[static_cast<size_t>(i)] = sum / static_cast<float>(count);
+  }
+}
+
+int Autopilot::Wrap(int i) const {
+  const int n = static_cast<int>(route_.size());
+  return n == 0 ? 0 : ((i % n) + n) % n;
+}
+
+float Autopilot::CurvatureAt(int i) const { return route_.empty() ? 0.0f : curvature_[static_cast<size_t>(Wrap(i))]; }
+
+void Autopilot::Track(const Vector3& position) {
+  const int n = static_cast<int>(route_.size());
+  auto distanceTo = [&](int i) { return FlatLength(route_[static_cast<size_t>(Wrap(i))] - position); };
+  int best = -1;
+  float bestD = 1e30f;
+  if (index_ >= 0) {
+    for (int k = -3; k <= 25; ++k)
+      if (float d = distanceTo(index_ + k); d < bestD) bestD = d, best = Wrap(index_ + k);
+  }
+  if (best < 0 || bestD > 40.0f) {  // lost the route (a fall, a reset): look everywhere
+    bestD = 1e30f;
+    for (int i = 0; i < n; ++i)
+      if (float d = distanceTo(i); d < bestD) bestD = d, best = i;
+  }
+  // The bike is on the segment that starts at the nearest point, or on the one before it.
+  Vector3 along = Flat(route_[static_cast<size_t>(Wrap(best + 1))] - route_[static_cast<size_t>(best)]);
+  if (Vector3::Dot(Flat(position - route_[static_cast<size_t>(best)]), along) < 0) best = Wrap(best - 1);
+  index_ = best;
+}
+
+Vector3 Autopilot::Ahead(float metres) const {
+  if (route_.empty()) return {};
+  if (index_ < 0 || route_.size() < 2) return route_.front();
+  // Start from the bike's place on its segment.
+  const Vector3& a = route_[static_cast<size_t>(index_)];
+  const Vector3& b = route_[static_cast<size_t>(Wrap(index_ + 1))];
+  Vector3 seg = b - a;
+  float len = FlatLength(seg);
+  float t = len > 1e-3f ? std::clamp(Vector3::Dot(Flat(lastPosition_ - a), Flat(seg)) / (len * len), 0.0f, 1.0f) : 0;
+  Vector3 from = a + seg * t;
+  float left = metres;
+  int i = Wrap(index_ + 1);
+  for (size_t guard = 0; guard < route_.size(); ++guard) {
+    const Vector3& next = route_[static_cast<size_t>(i)];
+    float d = FlatLength(next - from);
+    if (d >= left && d > 1e-4f) return from + (next - from) * (left / d);
+    left -= d;
+    from = next;
+    i = Wrap(i + 1);
+  }
+  return from;
+}
+
+float Autopilot::AllowedSpeed(float speed) const {
+  const float horizon = speed * speed / (2 * settings_.braking) + 25.0f;
+  float allowed = kTopSpeed;
+  float travelled = FlatLength(route_[static_cast<size_t>(Wrap(index_ + 1))] - lastPosition_);
+  for (int k = 1; k < static_cast<int>(route_.size()) && travelled < horizon; ++k) {
+    int j = Wrap(index_ + k);
+    float corner = std::sqrt(settings_.cornerGrip / std::max(curvature_[static_cast<size_t>(j)], 1e-5f));
+    allowed = std::min(allowed, std::sqrt(corner * corner + 2 * settings_.braking * travelled));
+    travelled += FlatLength(route_[static_cast<size_t>(Wrap(j + 1))] - route_[static_cast<size_t>(j)]);
+  }
+  return allowed;
+}
+
+float Autopilot::WantedSteering(const PilotView& view) const {
+  const float v = std::fabs(view.speed);
+  const float look = std::clamp(settings_.minLookAhead + v * settings_.lookAheadTime, settings_.minLookAhead,
+                                settings_.maxLookAhead);
+  Vector3 to = Flat(Ahead(look) - view.position);
+  Vector3 f = Flat(view.forward);
+  float fl = FlatLength(f), dl = FlatLength(to);
+  if (fl < 1e-4f || dl < 1e-3f) return 0;
+  f = f * (1 / fl);
+  Vector3 right{f.z, 0, -f.x};
+  float err = std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, f));  // positive: the point is to the right
+  float steer;
+  if (v < 1.0f) {
+    steer = std::clamp(err / 0.5f, -1.0f, 1.0f);
+  } else {
+    // Pure pursuit: the arc through the aim point, as a share of the tightest turn at this speed.
+    float yawNeeded = v * 2 * std::sin(err) / dl;
+    steer = settings_.steerGain * yawNeeded / std::max(chassis_.MaxYawRate(v), 1e-3f);
+    if (std::fabs(err) > 1.6f) steer = err > 0 ? 1.0f : -1.0f;  // facing away: turn round hard
+  }
+  return std::clamp(steer, -1.0f, 1.0f);
+}
+
+void Autopilot::SteerWith(float wanted, const PilotView& view, PilotButtons& out) {
+  // A steering button only steers above 0.2 and ramps as it is held: hold it while its value
+  // is below what is wanted, let go while above, and it hovers round the wanted value.
+  constexpr float kBand = 0.2f;
+  if (wanted > kBand) out.right = view.rightValue < wanted;
+  else if (wanted < -kBand) out.left = view.leftValue < -wanted;
+}
+
+PilotButtons Autopilot::Decide(const PilotView& view) {
+  PilotButtons out;
+  if (route_.size() < 2) return out;
+  lastPosition_ = view.position;
+  Track(view.position);
+  const float v = view.speed;
+  allowed_ = AllowedSpeed(std::fabs(v));
+  wantedSteer_ = WantedSteering(view);
+  lastReset_ += view.dt;
+
+  if (backOff_ > 0) {
+    // Backing off: the brake reverses a standing bike; steering works the other way round.
+    backOff_ -= view.dt;
+    out.brake = true;
+    SteerWith(-wantedSteer_, view, out);
+    return out;
+  }
+
+  if (v > allowed_ + 2.0f) out.brake = true;
+  else if (v <= allowed_) out.gas = true;
+  SteerWith(wantedSteer_, view, out);
+
+  // Not making way with the gas open: back off and try again; a reset when that fails.
+  const bool tipped = view.up.y < 0.5f;
+  if ((out.gas && std::fabs(v) < settings_.stuckSpeed) || tipped) slowFor_ += view.dt;
+  else slowFor_ = 0;
+  if (slowFor_ > settings_.stuckSeconds) {
+    slowFor_ = 0;
+    backOffs_ = index_ == progressMark_ ? backOffs_ + 1 : 1;
+    progressMark_ = index_;
+    if (tipped || backOffs_ > settings_.backOffsBeforeReset) {
+      if (lastReset_ > 2.0f) {
+        out.reset = true;
+        lastReset_ = 0;
+      }
+      backOffs_ = 0;
+    } else {
+      backOff_ = settings_.backOffSeconds;
+      out = PilotButtons{};
+      out.brake = true;
+      SteerWith(-wantedSteer_, view, out);
+    }
+  }
+  return out;
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+// The autopilot's riding: which of the four driving buttons a player would hold, from where
+// the bike is, where it points, how fast it goes and the route ahead. It aims at a point
+// on the route a little ahead (further at speed), asks for as much steering as the turn
+// needs, and lets off or brakes so the bends ahead can be taken at a speed the tyres hold.
+// A bike that stops making way backs off and tries again, and asks for a reset when that
+// does not help. No engine objects here: the session feeds it what it sees.
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/vehicles/bike_chassis.h"
+
+namespace app {
+
+struct PilotView {
+  engine::Vector3 position;
+  engine::Vector3 forward;   // the bike's heading
+  engine::Vector3 up;
+  float speed = 0;           // m/s along the heading, negative backwards
+  float steeringNow = 0;     // what the bike is given now, -1..1
+  float leftValue = 0;       // the steering buttons' current values, 0..1
+  float rightValue = 0;
+  float dt = 1.0f / 60;      // seconds since the last look
+};
+
+struct PilotButtons {
+  bool gas = false;
+  bool brake = false;
+  bool left = false;
+  bool right = false;
+  bool reset = false;        // tap the reset button
+  bool operator==(const PilotButtons&) const = default;
+};
+
+struct PilotSettings {
+  float cornerGrip = 11.0f;   // m/s² of cornering it plans to take a bend with
+  float braking = 7.0f;       // m/s² it plans to brake with
+  float minLookAhead = 7.0f;  // metres
+  float lookAheadTime = 0.6f; // seconds of travel
+  float maxLookAhead = 32.0f;
+  float steerGain = 1.4f;
+  float stuckSpeed = 1.0f;    // m/s: below this with the gas held, the bike is not making way
+  float stuckSeconds = 2.5f;
+  float backOffSeconds = 1.3f;
+  int backOffsBeforeReset = 2;
+};
+
+class Autopilot {
+ public:
+  Autopilot(const std::vector<engine::Vector3>& route, const engine::BikeChassisSettings& chassis,
+            PilotSettings settings = {});
+
+  // The buttons to hold after this look at the bike.
+  PilotButtons Decide(const PilotView& view);
+
+  int waypoint() const { return index_; }  // the route point the bike is at
+  float allowedSpeed() const { return allowed_; }
+  float wantedSteering() const { return wantedSteer_; }
+  bool backingOff() const { return backOff_ > 0; }
+
+  // The route point `metres` ahead of where the bike is on the route.
+  engine::Vector3 Ahead(float metres) const;
+  // Turn of the route at point i, in radians per metre.
+  float CurvatureAt(int i) const;
+
+ private:
+  int Wrap(int i) const;
+  void Track(const engine::Vector3& position);
+  float AllowedSpeed(float speed) const;
+  float WantedSteering(const PilotView& view) const;
+  static void SteerWith(float wanted, const PilotView& view, PilotButtons& out);
+
+  std::vector<engine::Vector3> route_;
+  engine::Vector3 lastPosition_;
+  std::vector<float> curvature_;
+  engine::BikeChassis chassis_;
+  PilotSettings settings_;
+  int index_ = -1;
+  float allowed_ = 0;
+  float wantedSteer_ = 0;
+  float slowFor_ = 0;
+  float backOff_ = 0;
+  int backOffs_ = 0;
+  int progressMark_ = -1;
+  float lastReset_ = 1e9f;
+};
+
+}  // namespace app

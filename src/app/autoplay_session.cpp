@@ -1,0 +1,339 @@
+#include "app/autoplay_session.h"
+
+#include <vector>
+
+#include "core/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/world.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/sdk/full_screen_presenter.h"
+#include "platform/ui/event_system.h"
+#include "platform/vehicles/ai_vehicle_controller.h"
+#include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/waypoint_container.h"
+#include "race/play.h"
+#include "riders/controller_bike_ravo.h"
+
+namespace app {
+
+using engine::GameObject;
+using engine::Time;
+
+namespace {
+constexpr const char* kRaceScene = "4_Gamplay";
+constexpr const char* kMainMenu = "0_MainMenu";
+constexpr const char* kRoles[] = {"Gas", "Brake", "Left", "Right"};
+// Simulated real seconds the steps without a game-time limit may take.
+constexpr double kStartupLimit = 30;
+constexpr double kLoadLimit = 30;
+constexpr double kPanelLimit = 60;
+constexpr double kContinueLimit = 30;
+
+GameObject* FindBelow(GameObject& root, const std::string& name) {
+  if (root.name() == name) return &root;
+  for (engine::Transform* child : root.transform().children())
+    if (GameObject* found = FindBelow(child->gameObject(), name)) return found;
+  return nullptr;
+}
+
+bool AdOnScreen() {
+  auto* presenter = engine::World::current().FindService<engine::FullScreenAdPresenter>();
+  return presenter && presenter->showing();
+}
+}  // namespace
+
+const char* RacePhaseName(RacePhase p) {
+  switch (p) {
+    case RacePhase::Loading: return "loading";
+    case RacePhase::Countdown: return "countdown";
+    case RacePhase::Racing: return "racing";
+    case RacePhase::Decided: return "decided";
+    case RacePhase::ResultShown: return "result shown";
+    case RacePhase::OutOfTime: return "out of time";
+  }
+  return "?";
+}
+
+AutoplaySession::AutoplaySession(engine::World& world, AutoplaySettings settings)
+    : world_(world), settings_(settings) {}
+
+AutoplaySession::~AutoplaySession() = default;
+
+game::play* AutoplaySession::race() const {
+  game::play* p = game::play::playScript;
+  return p && raceSerial_ != 0 && p->gameObject().serial() == raceSerial_ ? p : nullptr;
+}
+
+double AutoplaySession::raceTime() const { return raceSerial_ ? Time::time - raceStart_ : 0.0; }
+
+bool AutoplaySession::ReachMainMenu(std::string& error) {
+  if (world_.buildList().empty()) {
+    error = "the build list is empty";
+    return false;
+  }
+  world_.LoadScene(0);
+  const double start = Time::realtimeSinceStartup;
+  while (Time::realtimeSinceStartup - start < kStartupLimit) {
+    world_.Frame();
+    if (!world_.sceneLoadPending() && world_.activeScene().name() == kMainMenu) return true;
+  }
+  warnings_ += "the start-up scene did not hand over to " + std::string(kMainMenu) + " within " +
+               std::to_string(static_cast<int>(kStartupLimit)) + " s; racing without it\n";
+  return true;
+}
+
+bool AutoplaySession::LoadRace(std::string& error) {
+  if (world_.BuildIndexOf(kRaceScene) < 0) {
+    error = std::string("the build list has no scene \"") + kRaceScene + "\"";
+    return false;
+  }
+  // What the level menu and the garage leave behind for the race scene.
+  game::GameManager::currentLevel = settings_.level;
+  engine::PlayerPrefs::SetInt("thatbike", settings_.bike);
+  world_.LoadScene(kRaceScene);
+  previousSerial_ = raceSerial_;
+  raceSerial_ = 0;
+  phase_ = RacePhase::Loading;
+  loadRequestedReal_ = Time::realtimeSinceStartup;
+  wallStart_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+bool AutoplaySession::ShownInHierarchy(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+bool AutoplaySession::ResultPanelShown() const {
+  game::play* p = race();
+  return p && (ShownInHierarchy(p->LevelCompleted) || ShownInHierarchy(p->LevelFailPanel) ||
+               ShownInHierarchy(p->GameCompleted));
+}
+
+GameObject* AutoplaySession::Button(const char* role) const {
+  game::play* p = race();
+  return p && p->BikeControls ? FindBelow(*p->BikeControls, role) : nullptr;
+}
+
+void AutoplaySession::BeginRace() {
+  game::play* p = game::play::playScript;
+  raceSerial_ = p->gameObject().serial();
+  raceStart_ = Time::time;
+  result_ = "none";
+  place_.reset();
+  held_.clear();
+  phase_ = RacePhase::Countdown;
+  nextTrace_ = 0;
+
+  // The rivals' route is the course: it runs through the checkpoints and over the finish.
+  std::vector<engine::Vector3> route;
+  for (GameObject* rival : p->aiBikes) {
+    auto* ai = rival ? rival->GetComponent<engine::AIVehicleController>() : nullptr;
+    auto* container = ai && ai->route ? ai->route->GetComponent<engine::WaypointContainer>() : nullptr;
+    if (!container) continue;
+    for (engine::Transform* w : container->waypoints()) route.push_back(w->position());
+    break;
+  }
+  auto* bike = p->myBike ? p->myBike->GetComponent<engine::BikeController>() : nullptr;
+  if (route.size() < 2 || !bike) {
+    warnings_ += "the race has no route for the rivals or no player's bike: the autopilot only holds the gas\n";
+    pilot_.reset();
+    return;
+  }
+  pilot_ = std::make_unique<Autopilot>(route, bike->chassis);
+}
+
+void AutoplaySession::Observe() {
+  game::GameManager& state = game::GameManager::Instance();
+  switch (phase_) {
+    case RacePhase::Loading: {
+      game::play* p = game::play::playScript;
+      if (!world_.sceneLoadPending() && world_.activeScene().name() == kRaceScene && p &&
+          p->gameObject().serial() != previousSerial_)
+        BeginRace();
+      return;
+    }
+    case RacePhase::Countdown:
+    case RacePhase::Racing: {
+      game::play* p = race();
+      if (!p) return;
+      if (state.level_completed || state.game_over) {
+        result_ = state.level_completed ? "win" : "loss";
+        // A finish stops the bike taking input; a deadly surface leaves it riding.
+        auto* bike = p->myBike ? p->myBike->GetComponent<engine::BikeController>() : nullptr;
+        if (bike && bike->stopInput && p->posCounter > 0) place_ = p->posCounter;
+        decidedAt_ = raceTime();
+        decidedReal_ = Time::realtimeSinceStartup;
+        phase_ = RacePhase::Decided;
+        ReleaseAll();
+        return;
+      }
+      if (raceTime() > settings_.maxSeconds) {
+        decidedAt_ = raceTime();
+        phase_ = RacePhase::OutOfTime;
+        ReleaseAll();
+        return;
+      }
+      if (phase_ == RacePhase::Countdown && ShownInHierarchy(p->BikeControls)) phase_ = RacePhase::Racing;
+      return;
+    }
+    case RacePhase::Decided:
+      if (ResultPanelShown()) phase_ = RacePhase::ResultShown;
+      return;
+    case RacePhase::ResultShown:
+    case RacePhase::OutOfTime: return;
+  }
+}
+
+void AutoplaySession::Hold(const char* role, bool down) {
+  bool& held = held_[role];
+  if (held == down) return;
+  GameObject* button = Button(role);
+  if (!button) return;
+  auto& events = engine::EventSystem::Instance();
+  // A refused press (the button hidden or covered) is tried again next frame; a release
+  // always counts, even when the press had already been cancelled.
+  if (down) held = static_cast<bool>(events.Press(*button));
+  else {
+    events.Release(*button);
+    held = false;
+  }
+}
+
+void AutoplaySession::ReleaseAll() {
+  for (auto& [role, held] : held_)
+    if (held) {
+      if (GameObject* button = Button(role.c_str())) engine::EventSystem::Instance().Release(*button);
+      held = false;
+    }
+}
+
+void AutoplaySession::Act() {
+  game::play* p = race();
+  if (phase_ != RacePhase::Racing || !p || AdOnScreen() || !ShownInHierarchy(p->BikeControls)) {
+    ReleaseAll();
+    return;
+  }
+  GameObject* bikeObject = p->myBike;
+  auto* bike = bikeObject ? bikeObject->GetComponent<engine::BikeController>() : nullptr;
+  if (!bike) return;
+  PilotButtons want;
+  if (pilot_) {
+    PilotView view;
+    view.position = bikeObject->transform().position();
+    view.forward = bikeObject->transform().forward();
+    view.up = bikeObject->transform().up();
+    view.speed = bike->forwardSpeed() / 3.6f;
+    view.steeringNow = bike->steering;
+    auto valueOf = [&](const char* role) {
+      GameObject* b = Button(role);
+      auto* c = b ? b->GetComponent<game::Controller_bike_ravo>() : nullptr;
+      return c ? c->input : 0.0f;
+    };
+    view.leftValue = valueOf("Left");
+    view.rightValue = valueOf("Right");
+    view.dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
+    want = pilot_->Decide(view);
+  } else {
+    want.gas = true;
+  }
+  Hold("Gas", want.gas);
+  Hold("Brake", want.brake);
+  Hold("Left", want.left);
+  Hold("Right", want.right);
+  if (want.reset && p->resetbtn) engine::EventSystem::Instance().Click(*p->resetbtn);
+}
+
+void AutoplaySession::Frame() {
+  Act();
+  world_.Frame();
+  Observe();
+  Trace();
+}
+
+void AutoplaySession::Trace() {
+  game::play* p = race();
+  if (!settings_.trace || !p || raceTime() < nextTrace_) return;
+  nextTrace_ += settings_.traceEvery;
+  char line[256];
+  auto* bike = p->myBike ? p->myBike->GetComponent<engine::BikeController>() : nullptr;
+  engine::Vector3 at = p->myBike ? p->myBike->transform().position() : engine::Vector3{};
+  std::snprintf(line, sizeof line, "%7.2f s %-9s lap %d/%d at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h%s",
+                raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
+                pilot_ ? pilot_->waypoint() : -1, pilot_ ? pilot_->allowedSpeed() * 3.6f : 0.0f,
+                pilot_ && pilot_->backingOff() ? " backing off" : "");
+  settings_.trace(line);
+}
+
+bool AutoplaySession::RunRace(RaceReport& report, std::string& error) {
+  // Game time can stand still (a full-screen ad, a frozen time scale): the real-time net
+  // below ends the race undecided rather than running for ever.
+  const double realLimit = settings_.maxSeconds * 3 + 120;
+  while (phase_ != RacePhase::ResultShown && phase_ != RacePhase::OutOfTime) {
+    Frame();
+    const double real = Time::realtimeSinceStartup;
+    if (phase_ == RacePhase::Loading && real - loadRequestedReal_ > kLoadLimit) {
+      error = std::string("the race scene \"") + kRaceScene + "\" did not come up with a race controller";
+      return false;
+    }
+    if (phase_ == RacePhase::Decided && real - decidedReal_ > kPanelLimit) {
+      warnings_ += "the result panel did not open within " + std::to_string(static_cast<int>(kPanelLimit)) + " s\n";
+      break;
+    }
+    if (phase_ != RacePhase::Decided && real - loadRequestedReal_ > realLimit) {
+      warnings_ += "the race's game time stood still; given up after " + std::to_string(static_cast<int>(realLimit)) +
+                   " s\n";
+      decidedAt_ = raceTime();
+      phase_ = RacePhase::OutOfTime;
+    }
+  }
+  game::play* p = race();
+  report.level = p ? p->level : settings_.level;
+  report.bike = engine::PlayerPrefs::GetInt("thatbike");
+  report.laps = p ? p->totalLaps : 0;
+  report.result = result_;
+  report.place = place_;
+  report.simSeconds = decidedAt_;
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+  report.coins = engine::PlayerPrefs::GetInt("Coins");
+  report.levelAt = engine::PlayerPrefs::GetInt("levelAt");
+  return true;
+}
+
+bool AutoplaySession::Continue(std::string& error) {
+  game::play* p = race();
+  if (phase_ != RacePhase::ResultShown || !p) {
+    error = std::string("there is no result panel to go on from (the race is ") + RacePhaseName(phase_) + ")";
+    return false;
+  }
+  const bool won = result_ == "win";
+  GameObject* way = won ? (ShownInHierarchy(p->GameCompleted) ? p->playagnlast : p->nxtlvl) : p->FailRestart;
+  const char* name = won ? (ShownInHierarchy(p->GameCompleted) ? "playagnlast" : "nxtlvl") : "FailRestart";
+  if (!way) {
+    error = std::string("the race controller has no ") + name + " button";
+    return false;
+  }
+  std::string why;
+  const double start = Time::realtimeSinceStartup;
+  while (Time::realtimeSinceStartup - start < kContinueLimit) {
+    // A player waits for the ad to end before reaching for the panel.
+    if (!AdOnScreen()) {
+      engine::UIActionResult r = engine::EventSystem::Instance().Click(*way);
+      if (r) {
+        previousSerial_ = raceSerial_;
+        raceSerial_ = 0;
+        phase_ = RacePhase::Loading;
+        loadRequestedReal_ = Time::realtimeSinceStartup;
+        wallStart_ = std::chrono::steady_clock::now();
+        return true;
+      }
+      why = r.reason;
+    } else {
+      why = "a full-screen ad stayed on screen";
+    }
+    world_.Frame();
+  }
+  error = std::string("could not press ") + name + ": " + why;
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,215 @@
+#include "platform/vehicles/ai_vehicle_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/brake_zone.h"
+#include "platform/vehicles/sounds_setting.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/waypoint_container.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPassRadius = 40.0f;     // a waypoint's plane counts only this close to it
+constexpr float kLostDistance = 120.0f;  // farther from the next waypoint than this: find the route again
+
+Vector3 Flat(Vector3 v) {
+  v.y = 0;
+  return v;
+}
+
+Vector3 RightOf(const Transform& t) {
+  Vector3 f = Flat(t.forward()).normalized();
+  return {f.z, 0, -f.x};
+}
+
+}  // namespace
+
+const ClassInfo& AIVehicleController::StaticClass() {
+  static const ClassInfo info =
+      ClassInfo::Of<AIVehicleController>("AIVehicleController")
+          .Op("StopEngine", &AIVehicleController::StopEngine)
+          .Op("ResetRoute", &AIVehicleController::ResetRoute)
+          .Field("route", &AIVehicleController::route)
+          .Field("mayDrive", &AIVehicleController::mayDrive)
+          .Field("topSpeed", &AIVehicleController::topSpeed)
+          .Field("laneOffset", &AIVehicleController::laneOffset)
+          .Field("maxLaneOffset", &AIVehicleController::maxLaneOffset)
+          .Field("cornering", &AIVehicleController::cornering)
+          .Field("braking", &AIVehicleController::braking)
+          .Property("waypointsPassed", [](const AIVehicleController& c) { return std::to_string(c.waypointsPassed()); })
+          .Property("lap", [](const AIVehicleController& c) { return std::to_string(c.lap()); })
+          .Property("targetWaypoint", [](const AIVehicleController& c) { return std::to_string(c.targetWaypoint()); });
+  return info;
+}
+
+void AIVehicleController::Awake() { vehicle_ = gameObject().GetComponent<VehicleController>(); }
+
+void AIVehicleController::StopEngine() {
+  if (!vehicle_) vehicle_ = gameObject().GetComponent<VehicleController>();
+  if (vehicle_) vehicle_->StopEngine();
+  mayDrive = false;
+}
+
+void AIVehicleController::ResetRoute() {
+  started_ = false;
+  waypointsPassed_ = 0;
+  lap_ = 0;
+}
+
+void AIVehicleController::OnDisable() {
+  // Nobody is driving: let go of the controls rather than leave the throttle open.
+  if (vehicle_) {
+    vehicle_->throttle = 0;
+    vehicle_->steer = 0;
+    vehicle_->handbrake = false;
+  }
+}
+
+void AIVehicleController::Update() { ApplySoundsToListenerLeavingOthers(); }
+
+WaypointContainer* AIVehicleController::Route() {
+  if (route != routeSeen_) {
+    routeSeen_ = route;
+    ResetRoute();
+  }
+  if (!route) return nullptr;
+  WaypointContainer* r = route->GetComponent<WaypointContainer>();
+  return r && r->count() >= 2 ? r : nullptr;
+}
+
+Vector3 AIVehicleController::LanePoint(const WaypointContainer& r, int index) const {
+  const auto& w = r.waypoints();
+  int n = static_cast<int>(w.size());
+  const Transform& t = *w[((index % n) + n) % n];
+  return t.position() + RightOf(t) * lane_;
+}
+
+void AIVehicleController::PickStart(const WaypointContainer& r) {
+  Vector3 pos = transform().position();
+  const auto& w = r.waypoints();
+  int best = -1, nearest = 0;
+  float bestD = 1e30f, nearestD = 1e30f;
+  for (int i = 0; i < static_cast<int>(w.size()); ++i) {
+    Vector3 d = w[i]->position() - pos;
+    float dist = d.magnitude();
+    if (dist < nearestD) nearestD = dist, nearest = i;
+    if (Vector3::Dot(Flat(d), Flat(w[i]->forward())) > 0 && dist < bestD) bestD = dist, best = i;
+  }
+  target_ = best >= 0 ? best : nearest;
+  if (!started_) {
+    const Transform& t = *w[target_];
+    float lane = std::isnan(laneOffset) ? Vector3::Dot(Flat(pos - t.position()), RightOf(t)) : laneOffset;
+    lane_ = std::clamp(lane, -maxLaneOffset, maxLaneOffset);
+  }
+  started_ = true;
+}
+
+void AIVehicleController::PassWaypoints(const WaypointContainer& r) {
+  Vector3 pos = transform().position();
+  const auto& w = r.waypoints();
+  int n = static_cast<int>(w.size());
+  for (int guard = 0; guard < n; ++guard) {
+    const Transform& t = *w[target_];
+    Vector3 d = pos - t.position();
+    if (d.magnitude() > kPassRadius || Vector3::Dot(Flat(d), Flat(t.forward())) <= 0) break;
+    ++waypointsPassed_;
+    if (target_ == n - 1) ++lap_;
+    target_ = (target_ + 1) % n;
+  }
+  if ((w[target_]->position() - pos).magnitude() > kLostDistance) PickStart(r);
+}
+
+Vector3 AIVehicleController::AheadPoint(const WaypointContainer& r, float distance) const {
+  Vector3 p = transform().position();
+  int idx = target_;
+  for (int guard = 0; guard < r.count(); ++guard) {
+    Vector3 next = LanePoint(r, idx);
+    Vector3 leg = next - p;
+    float len = leg.magnitude();
+    if (len >= distance && len > 1e-4f) return p + leg * (distance / len);
+    distance -= len;
+    p = next;
+    ++idx;
+  }
+  return p;
+}
+
+float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) const {
+  // The slowest speed the bends ahead allow, less what braking from here can take off.
+  float reach = speed * speed / (2 * braking) + 40;
+  float limit = 1e9f;
+  Vector3 pos = transform().position();
+  float along = Flat(LanePoint(r, target_) - pos).magnitude();
+  for (int i = target_, guard = 0; along < reach && guard < r.count(); ++i, ++guard) {
+    Vector3 a = LanePoint(r, i), b = LanePoint(r, i + 2), c = LanePoint(r, i + 4);
+    Vector3 u = Flat(b - a), v = Flat(c - b);
+    float lu = u.magnitude(), lv = v.magnitude();
+    if (lu > 1e-3f && lv > 1e-3f) {
+      float turn = std::acos(std::clamp(Vector3::Dot(u, v) / (lu * lv), -1.0f, 1.0f));
+      float curvature = turn / (0.5f * (lu + lv));
+      if (curvature > 1e-5f) {
+        float allowed = std::sqrt(cornering / curvature);
+        limit = std::min(limit, std::sqrt(allowed * allowed + 2 * braking * along));
+      }
+    }
+    along += Flat(LanePoint(r, i + 1) - LanePoint(r, i)).magnitude();
+  }
+  return limit;
+}
+
+void AIVehicleController::FixedUpdate() {
+  if (!vehicle_) vehicle_ = gameObject().GetComponent<VehicleController>();
+  if (!vehicle_) return;
+  WaypointContainer* r = Route();
+  if (!r || !mayDrive) {
+    vehicle_->throttle = 0;
+    vehicle_->steer = 0;
+    vehicle_->handbrake = true;
+    targetSpeed_ = 0;
+    return;
+  }
+  if (!started_) PickStart(*r);
+  PassWaypoints(*r);
+  vehicle_->handbrake = false;
+
+  Vector3 pos = transform().position();
+  Vector3 heading = Flat(transform().forward()).normalized();
+  float v = std::max(vehicle_->forwardSpeed() / 3.6f, 0.0f);
+
+  // Steering: pure pursuit of a point ahead on the lane.
+  float lookAhead = std::clamp(v * 0.55f, 8.0f, 45.0f);
+  Vector3 to = Flat(AheadPoint(*r, lookAhead) - pos);
+  float dist = std::max(to.magnitude(), 1e-3f);
+  float sinA = (heading.z * to.x - heading.x * to.z) / dist;  // positive: the point is to the right
+  float cosA = Vector3::Dot(heading, to) / dist;
+  float steer;
+  if (v < 2.0f || cosA < 0) {
+    steer = std::clamp(std::atan2(sinA, cosA) / 0.5f, -1.0f, 1.0f);
+  } else {
+    float wanted = 2 * v * sinA / dist;
+    steer = std::clamp(wanted / std::max(vehicle_->MaxYawRate(v), 1e-3f), -1.0f, 1.0f);
+  }
+
+  // Speed: the top speed, the zones and the bends ahead.
+  float target = topSpeed / 3.6f;
+  float zone = BrakeZoneRegistry::Instance().SpeedLimitAt(pos);
+  if (zone < kNoSpeedLimit) target = std::min(target, zone / 3.6f);
+  target = std::min(target, BendLimit(*r, v));
+  targetSpeed_ = target * 3.6f;
+  // What holds the speed against air and rolling, plus a share of the error.
+  float error = target - v;
+  float drive = vehicle_->motorTorque / std::max(vehicle_->wheelRadius, 0.05f);
+  float hold = drive > 0 ? vehicle_->Resistance(v) / drive : 0.0f;
+  float throttle = std::clamp(hold + error * 0.45f, -1.0f, 1.0f);
+  if (error < 0 && error > -1.0f) throttle = std::min(throttle, hold);  // coast down to it, no brakes yet
+
+  vehicle_->throttle = throttle;
+  vehicle_->steer = steer;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The rivals' driver (vehicle AI package): follows a route of waypoints on the bike's
+// VehicleController at up to `topSpeed`, slower where an active brake zone or the bend
+// ahead says so, each rival in its own lane. It counts the waypoints it passes and the laps
+// it completes (a lap ends on passing the route's last waypoint), and applies the player's
+// "Sounds" setting to the global listener every frame.
+#include <limits>
+#include <string>
+
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace engine {
+
+class GameObject;
+class VehicleController;
+class WaypointContainer;
+
+class AIVehicleController : public Component {
+  ENGINE_COMPONENT(AIVehicleController)
+ public:
+  // The route: an object carrying a WaypointContainer. Changing it starts the count again.
+  GameObject* route = nullptr;
+  bool mayDrive = false;      // off: brakes and holds still
+  float topSpeed = 200;       // km/h
+  // Metres to the right of the route line this rival keeps to; NaN: the lane it stands in
+  // when it first drives (within maxLaneOffset).
+  float laneOffset = std::numeric_limits<float>::quiet_NaN();
+  float maxLaneOffset = 3.5f;
+  float cornering = 11.0f;    // m/s² of cornering it allows itself in the bend ahead
+  float braking = 8.0f;       // m/s² it plans to brake with
+
+  int waypointsPassed() const { return waypointsPassed_; }
+  int lap() const { return lap_; }
+  int targetWaypoint() const { return target_; }
+  float currentLane() const { return lane_; }
+  // The speed it aims for this step (km/h), limits included.
+  float targetSpeed() const { return targetSpeed_; }
+
+  // Stops the bike's engine and the driving: the rival rolls to a halt.
+  void StopEngine();
+  // Forgets the progress along the route: the next step picks the waypoint ahead again.
+  void ResetRoute();
+
+  void Awake() override;
+  void Update() override;
+  void FixedUpdate() override;
+  void OnDisable() override;
+
+ private:
+  WaypointContainer* Route();
+  void PickStart(const WaypointContainer& r);
+  void PassWaypoints(const WaypointContainer& r);
+  Vector3 LanePoint(const WaypointContainer& r, int index) const;
+  Vector3 AheadPoint(const WaypointContainer& r, float distance) const;
+  float BendLimit(const WaypointContainer& r, float speed) const;
+
+  VehicleController* vehicle_ = nullptr;
+  GameObject* routeSeen_ = nullptr;
+  bool started_ = false;
+  int target_ = 0;
+  int waypointsPassed_ = 0;
+  int lap_ = 0;
+  float lane_ = 0;
+  float targetSpeed_ = 0;
+};
+
+}  // namespace engine

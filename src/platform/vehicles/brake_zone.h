@@ -1,0 +1,50 @@
+#pragma once
+// Brake zones: boxes along a route where rivals slow to the zone's speed. A container's
+// children carry the zones; only zones in an active container count, and a rival inside
+// several keeps to the slowest.
+#include <limits>
+#include <vector>
+
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/service.h"
+
+namespace engine {
+
+class BrakeZone : public Component {
+  ENGINE_COMPONENT(BrakeZone)
+ public:
+  float targetSpeed = 60;              // km/h
+  Vector3 size{20, 10, 30};            // across, up, along, in the zone's own axes
+  // The zone is the box standing on the object's position (its bottom face's middle there).
+  bool Contains(const Vector3& worldPoint) const;
+};
+
+class BrakeZoneContainer : public Component {
+  ENGINE_COMPONENT(BrakeZoneContainer)
+ public:
+  // The slowest zone of this container holding the point; infinity outside them all.
+  float SpeedLimitAt(const Vector3& worldPoint) const;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+};
+
+// The containers active now, for the rivals to ask.
+class BrakeZoneRegistry : public Service {
+ public:
+  static BrakeZoneRegistry& Instance();
+  void Add(BrakeZoneContainer* c);
+  void Remove(BrakeZoneContainer* c);
+  float SpeedLimitAt(const Vector3& worldPoint) const;
+  const std::vector<BrakeZoneContainer*>& containers() const { return containers_; }
+  void OnSceneUnloading(Scene&) override;
+
+ private:
+  std::vector<BrakeZoneContainer*> containers_;
+};
+
+constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
+
+}  // namespace engine

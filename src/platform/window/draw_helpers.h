@@ -1,0 +1,61 @@
+#pragma once
+// Small pieces the 3D passes share: view-frustum tests, mesh and material lookups.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/render/matrix4x4.h"
+#include "platform/render/renderer.h"
+
+namespace engine::draw {
+
+// The six planes of a view-projection matrix (Gribb-Hartmann), for sphere tests.
+struct Frustum {
+  float planes[6][4];
+
+  static Frustum Of(const Matrix4x4& vp) {
+    Frustum f;
+    for (int i = 0; i < 6; ++i) {
+      int row = i / 2;
+      float sign = (i % 2 == 0) ? 1.0f : -1.0f;
+      float a = vp(3, 0) + sign * vp(row, 0), b = vp(3, 1) + sign * vp(row, 1), c = vp(3, 2) + sign * vp(row, 2),
+            d = vp(3, 3) + sign * vp(row, 3);
+      float len = std::sqrt(a * a + b * b + c * c);
+      if (len < 1e-12f) len = 1;
+      f.planes[i][0] = a / len, f.planes[i][1] = b / len, f.planes[i][2] = c / len, f.planes[i][3] = d / len;
+    }
+    return f;
+  }
+  bool Sees(const Vector3& c, float radius) const {
+    for (const auto& p : planes)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+    return true;
+  }
+};
+
+inline float MaxScale(const Matrix4x4& m) {
+  auto column = [&](int c) { return Vector3{m(0, c), m(1, c), m(2, c)}.magnitude(); };
+  return std::max({column(0), column(1), column(2)});
+}
+
+// A mesh's bounding sphere in the world, tested against a frustum.
+inline bool Visible(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) {
+  return f.Sees(model.MultiplyPoint3x4(mesh.bounds().center), mesh.bounds().extents.magnitude() * MaxScale(model));
+}
+
+inline std::shared_ptr<Mesh> SharedMeshOf(const Renderer& r) {
+  auto* f = r.gameObject().GetComponent<MeshFilter>();
+  return f ? f->sharedMesh : nullptr;
+}
+
+inline bool ShaderHas(const Material& m, const char* word) { return m.shader.find(word) != std::string::npos; }
+
+// Drawn after the opaque geometry, blended, back to front.
+inline bool IsTransparent(const Material& m) {
+  return m.renderQueue > 2500 || ShaderHas(m, "Transparent") || ShaderHas(m, "Fade") || ShaderHas(m, "Particles") ||
+         ShaderHas(m, "Sprites");
+}
+
+}  // namespace engine::draw

@@ -1,0 +1,28 @@
+#include "platform/window/draw_settings.h"
+
+#include <algorithm>
+
+namespace engine {
+
+DrawSettings DrawSettingsFor(const QualityLevel& level, int index, int levelCount) {
+  DrawSettings s;
+  s.shadowMode = level.shadows == ShadowQuality::Disable ? 0 : level.shadows == ShadowQuality::HardOnly ? 1 : 2;
+  s.shadowDistance = std::max(1.0f, level.shadowDistance);
+  s.shadowMapSize = s.shadowMode == 2 && level.shadowDistance > 60.0f ? 2048 : 1024;
+  s.msaaSamples = std::clamp(level.antiAliasing, 0, 8);
+  // The bottom third of the list saves fill rate and particles; the rest draws everything.
+  int lowBand = std::max(1, levelCount / 3);
+  if (index < lowBand) {
+    float t = lowBand > 1 ? static_cast<float>(index) / static_cast<float>(lowBand - 1) : 0.0f;
+    s.resolutionScale = 0.5f + 0.25f * t;
+    s.particleFraction = 0.25f + 0.25f * t;
+  }
+  return s;
+}
+
+DrawSettings CurrentDrawSettings() {
+  return DrawSettingsFor(QualitySettings::current(), QualitySettings::GetQualityLevel(),
+                         static_cast<int>(QualitySettings::names().size()));
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "platform/window/frame_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/world.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/event_system.h"
+#include "platform/window/draw_settings.h"
+
+namespace engine {
+
+FrameRenderer::FrameRenderer()
+    : scene_(meshes_, textures_, batch_, text_), ui_(textures_, batch_, text_), overlay_(textures_, batch_, text_) {}
+
+FrameRenderer::~FrameRenderer() = default;
+
+bool FrameRenderer::Init(std::string& error) {
+  if (!batch_.Init(error)) return false;
+  if (!scene_.Init(error)) return false;
+  ready_ = true;
+  return true;
+}
+
+void FrameRenderer::Render(GLuint target, int width, int height) {
+  stats_ = FrameStats{};
+  if (!ready_ || width < 1 || height < 1) return;
+  if (ScreenSize::width() != width || ScreenSize::height() != height) ScreenSize::Set(width, height);
+  DrawSettings settings = CurrentDrawSettings();
+  stats_.resolutionScale = settings.resolutionScale;
+  int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * settings.resolutionScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * settings.resolutionScale)));
+  if (sceneTarget_.Ensure(sw, sh, settings.msaaSamples)) {
+    sceneTarget_.Bind();
+    scene_.Draw(sw, sh, settings);
+    stats_.scene = scene_.stats();
+    sceneTarget_.BlitTo(target, 0, 0, width, height);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  if (EventSystem* events = World::current().FindService<EventSystem>()) {
+    ui_.Draw(events->CollectDrawList(), width, height);
+    stats_.uiItems = ui_.drawnItems();
+  }
+  std::vector<OverlayBox> boxes = PlatformOverlay::Build(width, height);
+  overlay_.Draw(boxes, width, height);
+  stats_.overlayBoxes = static_cast<int>(boxes.size());
+  meshes_.Collect();
+  textures_.Collect();
+  gl::CheckErrors("frame");
+}
+
+RgbaImage FrameRenderer::Capture(int width, int height) {
+  if (!ready_ || !captureTarget_.Ensure(width, height, 0)) return {};
+  Render(captureTarget_.framebuffer(), width, height);
+  glFinish();
+  return captureTarget_.Read();
+}
+
+}  // namespace engine

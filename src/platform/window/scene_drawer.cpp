@@ -1,0 +1,327 @@
+#include "platform/window/scene_drawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/animation_system.h"
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/world.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/text_mesh.h"
+#include "platform/window/draw_helpers.h"
+#include "platform/window/shader_sources.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTextMeshPixelSize = 64;  // 3D texts are laid out at this size, then scaled
+
+// Inverse-transpose of the model's 3x3 part, column by column, for normals.
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+  Matrix4x4 it = model.inverse().transpose();
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r) out[c * 3 + r] = it(r, c);
+}
+
+Transform* FindDescendant(Transform& root, std::string_view name) {
+  for (Transform* c : root.children()) {
+    if (c->gameObject().name() == name) return c;
+    if (Transform* deeper = FindDescendant(*c, name)) return deeper;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, SpriteBatch& batch, TextRenderer& text)
+    : meshes_(meshes), textures_(textures), batch_(batch), text_(text) {
+  // The sun of a fresh scene: high, from the front left.
+  sunTravel_ = (Quaternion::Euler(50, -30, 0) * Vector3::forward()).normalized();
+}
+
+SceneDrawer::~SceneDrawer() {
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+bool SceneDrawer::Init(std::string& error) {
+  if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!shadows_.Init(error)) return false;
+  if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  glGenVertexArrays(1, &skyVao_);
+  return true;
+}
+
+void SceneDrawer::SetSun(const Vector3& travelDirection, const Color& color) {
+  Vector3 d = travelDirection.normalized();
+  if (d.sqrMagnitude() > 0) sunTravel_ = d;
+  sunColor_ = color;
+}
+
+Matrix4x4 SceneDrawer::PlacementOf(const MeshDrawItem& item) const {
+  auto it = ikPlacements_.find(item.renderer);
+  return it == ikPlacements_.end() ? item.localToWorld : it->second;
+}
+
+void SceneDrawer::CollectIkPlacements() {
+  ikPlacements_.clear();
+  auto* animation = World::current().FindService<AnimationSystem>();
+  if (!animation) return;
+  static const std::pair<AvatarIKGoal, const char*> kParts[] = {{AvatarIKGoal::LeftHand, "LeftHand"},
+                                                                {AvatarIKGoal::RightHand, "RightHand"},
+                                                                {AvatarIKGoal::LeftFoot, "LeftFoot"},
+                                                                {AvatarIKGoal::RightFoot, "RightFoot"}};
+  for (Animator* a : animation->animators()) {
+    if (!a->isActiveAndEnabled()) continue;
+    for (const auto& [goal, name] : kParts) {
+      const IKGoalState& g = a->ikGoal(goal);
+      if (g.positionWeight <= 0 || a->goalBone(goal)) continue;
+      Transform* part = FindDescendant(a->transform(), name);
+      if (!part) continue;
+      // The part keeps its own orientation (the shapes have no joints to turn) and moves to
+      // the goal, with anything on it.
+      Matrix4x4 shift = Matrix4x4::Translate(g.solvedPosition - part->position());
+      for (Renderer* r : part->gameObject().GetComponentsInChildren<Renderer>(false))
+        ikPlacements_[r] = shift * r->localToWorldMatrix();
+    }
+  }
+}
+
+void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
+  stats_ = SceneDrawStats{};
+  CollectIkPlacements();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  RenderSystem& rs = RenderSystem::Instance();
+  std::vector<Camera*> cameras = rs.CamerasInDrawOrder();
+  const Camera* main = Camera::main();
+  if (!main)
+    for (Camera* c : cameras)
+      if (!c->orthographic) {
+        main = c;
+        break;
+      }
+  shadowMode_ = 0;
+  if (settings.shadowMode > 0 && main) {
+    shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
+    shadowMode_ = settings.shadowMode;
+    stats_.shadowPass = true;
+  }
+  for (Camera* c : cameras) {
+    DrawCamera(*c, width, height, settings, c == main);
+    ++stats_.cameras;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  gl::CheckErrors("scene drawing");
+}
+
+void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows) {
+  const Rect& r = camera.rect;
+  float x0 = Mathf::Clamp01(r.x), y0 = Mathf::Clamp01(r.y);
+  float x1 = Mathf::Clamp01(r.x + r.width), y1 = Mathf::Clamp01(r.y + r.height);
+  int vx = static_cast<int>(std::lround(x0 * static_cast<float>(width)));
+  int vy = static_cast<int>(std::lround(y0 * static_cast<float>(height)));
+  int vw = static_cast<int>(std::lround(x1 * static_cast<float>(width))) - vx;
+  int vh = static_cast<int>(std::lround(y1 * static_cast<float>(height))) - vy;
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+
+  Matrix4x4 view = camera.worldToCameraMatrix();
+  Matrix4x4 projection = camera.projectionMatrix();
+  Matrix4x4 viewProjection = projection * view;
+
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(camera, view, projection);
+      break;
+    case CameraClearFlags::SolidColor: {
+      const Color& bg = camera.backgroundColor;
+      glClearColor(bg.r, bg.g, bg.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+
+  draw::Frustum frustum = draw::Frustum::Of(viewProjection);
+  Vector3 eye = camera.transform().position();
+  std::vector<MeshJob> opaque, transparent;
+  for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
+    std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
+    if (!mesh) continue;
+    Matrix4x4 model = PlacementOf(item);
+    if (!draw::Visible(frustum, *mesh, model)) {
+      ++stats_.culled;
+      continue;
+    }
+    const Material* m = item.materials.front();
+    float distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds().center), eye);
+    MeshJob job{mesh, m, item.renderer, model, distance};
+    (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Front faces wind clockwise seen from outside, and the z flip of the view keeps that
+  // winding on screen. Faces are lit from both sides; depth sorts them out.
+  glFrontFace(GL_CW);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawMeshes(opaque, view, projection, false, withShadows);
+  std::stable_sort(transparent.begin(), transparent.end(),
+                   [](const MeshJob& a, const MeshJob& b) { return a.distance > b.distance; });
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  DrawMeshes(transparent, view, projection, true, withShadows);
+  DrawParticles(camera, viewProjection, settings.particleFraction);
+  DrawTextMeshes(camera, viewProjection);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+  // Without a sky material the camera's background colour tints a plain default sky.
+  std::shared_ptr<Material> material = RenderSettings::skybox();
+  defaultSky_.color = camera.backgroundColor;
+  const Material* sky = material ? material.get() : &defaultSky_;
+  Color zenith = sky->HasProperty("_SkyTint") ? sky->GetColor("_SkyTint") : sky->color;
+  Color ground = sky->HasProperty("_GroundColor") ? sky->GetColor("_GroundColor")
+                                                  : Color{zenith.r * 0.45f, zenith.g * 0.42f, zenith.b * 0.38f, 1};
+  Color horizon = sky->HasProperty("_HorizonColor")
+                      ? sky->GetColor("_HorizonColor")
+                      : Color{0.55f + zenith.r * 0.45f, 0.6f + zenith.g * 0.4f, 0.65f + zenith.b * 0.35f, 1};
+  float exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
+  skyProgram_.Use();
+  skyProgram_.Set("uInverseViewProjection", (projection * view).inverse());
+  skyProgram_.Set("uCameraPosition", camera.transform().position());
+  skyProgram_.Set("uZenith", zenith);
+  skyProgram_.Set("uHorizon", horizon);
+  skyProgram_.Set("uGround", ground);
+  skyProgram_.Set("uToLight", -sunTravel_);
+  skyProgram_.Set("uExposure", exposure);
+  skyProgram_.Set("uUseTexture", sky->mainTexture ? 1 : 0);
+  skyProgram_.Set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection,
+                             bool transparent, bool withShadows) {
+  if (jobs.empty()) return;
+  meshProgram_.Use();
+  meshProgram_.Set("uView", view);
+  meshProgram_.Set("uProjection", projection);
+  meshProgram_.Set("uToLight", -sunTravel_);
+  meshProgram_.Set("uSunColor", sunColor_);
+  meshProgram_.Set("uAmbient", RenderSettings::ambientLight());
+  bool fog = RenderSettings::fog();
+  meshProgram_.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
+  meshProgram_.Set("uFogColor", RenderSettings::fogColor());
+  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                         RenderSettings::fogEndDistance()});
+  meshProgram_.Set("uTexture", 0);
+  meshProgram_.Set("uShadowMap", 1);
+  meshProgram_.Set("uShadowTexel", shadows_.texel());
+  meshProgram_.Set("uShadowMatrix", shadows_.matrix());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+  for (const MeshJob& job : jobs) {
+    const GpuMesh* gpu = meshes_.Get(job.mesh);
+    if (!gpu) continue;
+    const Material& m = *job.material;
+    float normal[9];
+    NormalMatrix(job.model, normal);
+    meshProgram_.Set("uModel", job.model);
+    meshProgram_.SetMatrix3("uNormalMatrix", normal);
+    meshProgram_.Set("uColor", m.color);
+    meshProgram_.Set("uUnlit", draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox") ? 1 : 0);
+    bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
+    meshProgram_.Set("uShadowMode", shadowed ? shadowMode_ : 0);
+    glUniform4f(meshProgram_.Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
+                m.mainTextureScale.x, m.mainTextureScale.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats_.meshes;
+  }
+  glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneDrawer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction) {
+  const Transform& ct = camera.transform();
+  Vector3 right = ct.right(), up = ct.up();
+  int stride = std::max(1, static_cast<int>(std::lround(1.0f / std::clamp(fraction, 0.01f, 1.0f))));
+  for (const auto& [system, renderer] : RenderSystem::Instance().CollectParticles()) {
+    if (!camera.DrawsLayer(system->gameObject().layer)) continue;
+    std::shared_ptr<Material> material = renderer ? renderer->sharedMaterial() : nullptr;
+    Color tint = material ? material->color : Color::white();
+    bool additive = material && draw::ShaderHas(*material, "Additive");
+    std::shared_ptr<Texture2D> texture = material ? material->mainTexture : nullptr;
+    batch_.Flush();
+    if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    batch_.Begin(viewProjection, textures_.Get(texture), texture ? SpriteMode::Texture : SpriteMode::SoftDisc);
+    const Transform& st = system->transform();
+    bool local = system->simulationSpace == ParticleSimulationSpace::Local;
+    Matrix4x4 toWorld = Matrix4x4::TRS(st.position(), st.rotation(), st.lossyScale());
+    const auto& particles = system->particles();
+    for (size_t i = 0; i < particles.size(); i += static_cast<size_t>(stride)) {
+      const Particle& p = particles[i];
+      Vector3 centre = local ? toWorld.MultiplyPoint3x4(p.position) : p.position;
+      float half = p.size * 0.5f;
+      float life = p.lifetime > 0 ? p.age / p.lifetime : 0;
+      float fade = life > 0.6f ? std::max(0.0f, 1.0f - (life - 0.6f) / 0.4f) : 1.0f;
+      Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * fade};
+      Vector3 dx = right * half, dy = up * half;
+      batch_.Quad({centre - dx - dy, {0, 0}, c}, {centre - dx + dy, {0, 1}, c}, {centre + dx + dy, {1, 1}, c},
+                  {centre + dx - dy, {1, 0}, c});
+      ++stats_.particles;
+    }
+    batch_.Flush();
+  }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void SceneDrawer::DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection) {
+  auto* events = World::current().FindService<EventSystem>();
+  if (!events) return;
+  for (const TextMesh* t : events->textMeshes()) {
+    if (!t->isActiveAndEnabled() || t->text.empty() || !camera.DrawsLayer(t->gameObject().layer)) continue;
+    LineAlignment align = t->alignment == TextMesh::Alignment::Center  ? LineAlignment::Center
+                          : t->alignment == TextMesh::Alignment::Right ? LineAlignment::Right
+                                                                       : LineAlignment::Left;
+    TextLayout layout = LayoutTextBlock(text_.atlas(), t->text, t->font, t->fontStyle, kTextMeshPixelSize,
+                                        t->lineSpacing, t->anchor, align);
+    if (layout.fontMissing) continue;
+    float fontSize = t->fontSize > 0 ? static_cast<float>(t->fontSize) : 10.0f;
+    float emWorld = t->characterSize * fontSize / 10.0f;
+    float s = emWorld / static_cast<float>(kTextMeshPixelSize);
+    const Transform& tt = t->transform();
+    Matrix4x4 placement = Matrix4x4::TRS(tt.position(), tt.rotation(), tt.lossyScale()) * Matrix4x4::Scale({s, s, s});
+    batch_.Flush();
+    text_.DrawLayout(batch_, viewProjection, layout, placement, t->color);
+    ++stats_.texts;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Draws the 3D view of the current World: every enabled camera in depth order into its
+// viewport rectangle (the mini-map camera lands in its corner), each with its clear flags
+// and the sky, the opaque meshes lit by one sun with ambient light, fog and (by quality)
+// shadows, then transparent meshes back to front, particles and 3D texts.
+//
+// Hands and feet follow their IK goals: an animator's goal bones move by themselves when the
+// scene binds them; a goal with weight and no bound bone moves the part of the animator's
+// hierarchy named for it ("LeftHand", "RightHand", "LeftFoot", "RightFoot") in the picture,
+// without touching its transform. A ragdoll's parts are drawn where their bodies are.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/render_system.h"
+#include "platform/window/draw_settings.h"
+#include "platform/window/gpu_resources.h"
+#include "platform/window/shader_program.h"
+#include "platform/window/shadow_map.h"
+#include "platform/window/sprite_batch.h"
+#include "platform/window/text_renderer.h"
+
+namespace engine {
+
+struct SceneDrawStats {
+  int cameras = 0;
+  int meshes = 0;        // mesh draws (all cameras)
+  int culled = 0;        // meshes outside a camera's view
+  int particles = 0;     // particle quads
+  int texts = 0;         // 3D texts
+  bool shadowPass = false;
+};
+
+class SceneDrawer {
+ public:
+  SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, SpriteBatch& batch, TextRenderer& text);
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
+  ~SceneDrawer();
+
+  bool Init(std::string& error);
+
+  // The sun: direction its light travels and its colour (default: from above, front left).
+  void SetSun(const Vector3& travelDirection, const Color& color);
+
+  // Draws into the framebuffer bound now, of width x height pixels.
+  void Draw(int width, int height, const DrawSettings& settings);
+  const SceneDrawStats& stats() const { return stats_; }
+
+ private:
+  struct MeshJob {
+    std::shared_ptr<Mesh> mesh;
+    const Material* material;
+    const Renderer* renderer;
+    Matrix4x4 model;
+    float distance;
+  };
+  void CollectIkPlacements();
+  void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
+  void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
+  void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
+                  bool withShadows);
+  void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction);
+  void DrawTextMeshes(const Camera& camera, const Matrix4x4& viewProjection);
+  Matrix4x4 PlacementOf(const MeshDrawItem& item) const;
+
+  GpuMeshCache& meshes_;
+  GpuTextureCache& textures_;
+  SpriteBatch& batch_;
+  TextRenderer& text_;
+  ShaderProgram meshProgram_, skyProgram_;
+  GLuint skyVao_ = 0;
+  ShadowMap shadows_;
+  int shadowMode_ = 0;
+  Vector3 sunTravel_;
+  Color sunColor_{1.0f, 0.96f, 0.88f, 1.0f};
+  SceneDrawStats stats_;
+  std::unordered_map<const Renderer*, Matrix4x4> ikPlacements_;
+  Material defaultSky_{"Skybox/Default"};
+};
+
+}  // namespace engine

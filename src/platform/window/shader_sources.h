@@ -1,0 +1,18 @@
+#pragma once
+// The drawer's GLSL programs (OpenGL 3.3 core).
+namespace engine::shaders {
+
+// Meshes: one directional sun, ambient light, optional shadow map, fog, texture and colour.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// Depth only, from the sun, for the shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+// The sky behind everything: a gradient, or the sky material's texture by view direction.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// Textured, coloured triangles: interface shapes, glyphs, particles and 3D texts.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
+
+}  // namespace engine::shaders

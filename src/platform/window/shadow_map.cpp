@@ -1,0 +1,98 @@
+#include "platform/window/shadow_map.h"
+
+#include <cmath>
+
+#include "platform/window/draw_helpers.h"
+#include "platform/window/shader_sources.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDepthRange = 600.0f;  // light-space depth kept on each side of the shadowed area
+}
+
+ShadowMap::~ShadowMap() {
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+bool ShadowMap::Init(std::string& error) {
+  return program_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
+}
+
+void ShadowMap::Ensure(int size) {
+  if (fbo_ && size_ == size) return;
+  if (!texture_) glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  if (!fbo_) glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  size_ = size;
+}
+
+void ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings,
+                       GpuMeshCache& meshes, const Placement& placement) {
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  int size = settings.shadowMapSize;
+  Ensure(size);
+
+  // The shadowed area: a sphere over the first shadowDistance metres in front of the camera.
+  float distance = settings.shadowDistance;
+  float radius = distance * 0.6f;
+  const Transform& ct = camera.transform();
+  Vector3 centre = ct.position() + ct.forward() * (distance * 0.5f);
+  Vector3 up = std::fabs(sunTravel.y) > 0.99f ? Vector3::forward() : Vector3::up();
+  Quaternion lightRotation = Quaternion::LookRotation(sunTravel, up);
+  Matrix4x4 lightView =
+      Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(Vector3::zero(), lightRotation, Vector3::one()).inverse();
+  Vector3 c = lightView.MultiplyPoint3x4(centre);
+  float texelWorld = 2.0f * radius / static_cast<float>(size);
+  c.x = std::floor(c.x / texelWorld) * texelWorld;
+  c.y = std::floor(c.y / texelWorld) * texelWorld;
+  float depth = -c.z;
+  Matrix4x4 projection =
+      Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, depth - kDepthRange, depth + kDepthRange);
+  matrix_ = projection * lightView;
+  texel_ = 1.0f / static_cast<float>(size);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glDisable(GL_CULL_FACE);
+  program_.Use();
+  program_.Set("uLightMatrix", matrix_);
+  draw::Frustum frustum = draw::Frustum::Of(matrix_);
+  for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
+    if (item.renderer->shadowCastingMode == ShadowCastingMode::Off || draw::IsTransparent(*item.materials.front()))
+      continue;
+    std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
+    if (!mesh) continue;
+    Matrix4x4 model = placement(item);
+    if (!draw::Visible(frustum, *mesh, model)) continue;
+    const GpuMesh* gpu = meshes.Get(mesh);
+    if (!gpu) continue;
+    program_.Set("uModel", model);
+    glBindVertexArray(gpu->vao);
+    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The sun's shadow map: the depth of the shadow casters seen from the sun, over the area in
+// front of a camera (the quality level's shadow distance). Its texel grid is kept fixed in
+// the world so shadow edges do not crawl as the camera moves.
+#include <functional>
+#include <string>
+
+#include "platform/render/render_system.h"
+#include "platform/window/draw_settings.h"
+#include "platform/window/gpu_resources.h"
+#include "platform/window/shader_program.h"
+
+namespace engine {
+
+class ShadowMap {
+ public:
+  using Placement = std::function<Matrix4x4(const MeshDrawItem&)>;
+
+  ShadowMap() = default;
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+  ~ShadowMap();
+
+  bool Init(std::string& error);
+  // Draws the casters the camera's layers hold; the framebuffer bound before is bound again.
+  void Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings, GpuMeshCache& meshes,
+              const Placement& placement);
+
+  // World to shadow-map clip space, the depth texture, and one texel in texture units.
+  const Matrix4x4& matrix() const { return matrix_; }
+  GLuint texture() const { return texture_; }
+  float texel() const { return texel_; }
+
+ private:
+  void Ensure(int size);
+  ShaderProgram program_;
+  GLuint fbo_ = 0, texture_ = 0;
+  int size_ = 0;
+  Matrix4x4 matrix_;
+  float texel_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+// The handlebar turns with the steering buttons: 25 degrees right while "Right" is held,
+// 25 left while "Left" is, straight otherwise ("Right" wins when both are held). It reads
+// the touch buttons under "ControllerButtons".
+#include "platform/core/class_info.h"
+#include "platform/core/component.h"
+
+namespace game {
+
+class HandleRotate : public engine::Component {
+  ENGINE_COMPONENT(HandleRotate)
+ public:
+  static constexpr float kTurnDegrees = 25.0f;
+
+  void Update() override;
+};
+
+}  // namespace game

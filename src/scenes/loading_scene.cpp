@@ -1,0 +1,60 @@
+#include "scenes/loading_scene.h"
+
+#include "menus/loading_screen.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_factory.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+namespace ui = engine::ui;
+
+namespace {
+constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 1.0f};
+constexpr Color kBarBack{0.2f, 0.2f, 0.2f, 1.0f};
+constexpr Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
+
+GameObject& StatusPanel(const char* name, engine::Transform& parent, const char* text) {
+  GameObject& panel = ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  ui::CreateText("Text", panel.transform(), text, {0, -140}, {800, 50}, 32).raycastTarget = false;
+  panel.SetActive(false);
+  return panel;
+}
+}  // namespace
+
+void BuildLoadingScreenScene(engine::Scene&) {
+  GameObject& view = GameObject::Create("Main Camera");
+  view.SetTag("MainCamera");
+  auto& camera = view.AddComponent<engine::Camera>();
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
+  camera.backgroundColor = kBackdrop;
+
+  engine::Canvas& canvas = ui::CreateCanvas("Canvas");
+  auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1280, 720};
+  scaler.matchWidthOrHeight = 0.5f;
+
+  GameObject& screen = ui::CreatePanel("LoadingPanel", canvas.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  screen.AddComponent<engine::Image>().color = kBackdrop;
+  engine::Text& title = ui::CreateText("Title", screen.transform(), "LOADING", {0, 120}, {600, 90}, 64);
+  title.color = kAccent;
+  title.raycastTarget = false;
+  ui::CreateImage("BarBack", screen.transform(), {0, -200}, {800, 30}, kBarBack).raycastTarget = false;
+  engine::Image& fill = ui::CreateImage("Filling", screen.transform(), {0, -200}, {800, 30}, kAccent);
+  fill.type = engine::ImageType::Filled;
+  fill.fillMethod = engine::FillMethod::Horizontal;
+  fill.SetFillAmount(0);  // an empty bar: about seven seconds to the race
+  fill.raycastTarget = false;
+
+  auto& loading = screen.AddComponent<LoadingScreen>();
+  loading.filling = &fill.gameObject();
+  loading.LoadingAD = &StatusPanel("LoadingAD", screen.transform(), "Loading... an ad may show");
+  loading.Loading = &StatusPanel("Loading", screen.transform(), "Loading...");
+}
+
+}  // namespace game

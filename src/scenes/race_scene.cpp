@@ -1,0 +1,28 @@
+#include "scenes/race_scene.h"
+
+#include "platform/core/game_object.h"
+#include "race/play.h"
+#include "riders/rider_scene_setup.h"
+#include "scenes/race_scene_parts.h"
+#include "scenes/race_scene_timer.h"
+#include "scenes/race_scene_triggers.h"
+
+namespace game {
+
+void BuildRaceScene(engine::Scene&) {
+  RaceSceneParts parts;
+  parts.controller = &engine::GameObject::Create("timer").AddComponent<play>();
+  // The finish line's marker must be the first "Icon" a search by name finds.
+  BuildRaceFinishLines(parts);
+  BuildRaceWorld(parts);
+  BuildRaceBikes(parts);
+  BuildRaceSounds(parts);
+  BuildRaceCameras(parts);
+  BuildRaceInterface(parts);
+  AttachRaceTriggers(parts);
+  AttachRaceTimer(parts);
+  AttachRiderComponents(
+      {parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers, parts.introCameras});
+}
+
+}  // namespace game

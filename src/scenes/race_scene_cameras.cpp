@@ -1,0 +1,69 @@
+// The race camera and the three intro cameras around the level's start grid.
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "platform/render/camera.h"
+#include "platform/vehicles/bike_camera.h"
+#include "race/play.h"
+#include "race/play_levels.h"
+#include "scenes/race_scene_parts.h"
+#include "scenes/track_assets.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+engine::Camera& WorldCamera(GameObject& o, float depth) {
+  auto& cam = o.AddComponent<engine::Camera>();
+  cam.depth = depth;
+  cam.fieldOfView = 60;
+  cam.farClipPlane = 2500;
+  cam.cullingMask &= ~(1 << kMapIconLayer);
+  return cam;
+}
+
+// The player's start point of the level this scene is about to race.
+TrackPose GridOf(int level) {
+  TrackPose pose;
+  const LevelPlacement* row = PlacementOf(std::clamp(level, 0, kLastLevel));
+  auto set = TrackAssets();
+  if (row && set && static_cast<size_t>(row->playerStart) < set->world.playerStarts.size())
+    pose = set->world.playerStarts[static_cast<size_t>(row->playerStart)];
+  return pose;
+}
+
+}  // namespace
+
+void BuildRaceCameras(RaceSceneParts& parts) {
+  GameObject& main = GameObject::Create("Main Camera");
+  main.SetTag("MainCamera");
+  WorldCamera(main, 0);
+  // It follows the bike the controller picks when the scene wakes.
+  main.AddComponent<engine::BikeCamera>().defaultTarget = [] {
+    return play::playScript ? play::playScript->myBike : nullptr;
+  };
+  parts.mainCamera = &main;
+  parts.controller->m_camera = &main;
+
+  // The intro looks at the grid from ahead, from the side and from behind.
+  TrackPose grid = GridOf(GameManager::currentLevel);
+  Vector3 ahead = YawForward(grid.yaw), right = YawRight(grid.yaw);
+  Vector3 target = grid.position + Vector3{0, 1.0f, 0};
+  const Vector3 offsets[3] = {ahead * 14.0f + Vector3{0, 3.0f, 0} - right * 3.0f,
+                              right * 9.0f + Vector3{0, 2.0f, 0} + ahead * 2.0f,
+                              ahead * -10.0f + Vector3{0, 4.5f, 0}};
+  GameObject& intro = GameObject::Create("StartCam");
+  for (size_t i = 0; i < 3; ++i) {
+    GameObject& cam = GameObject::Create(RaceNumbered("IntroCam ", i), &intro.transform());
+    cam.transform().SetPosition(grid.position + offsets[i]);
+    cam.transform().LookAt(target);
+    WorldCamera(cam, 1);
+    cam.SetActive(i == 0);
+  }
+  parts.introCameras = &intro;
+}
+
+}  // namespace game

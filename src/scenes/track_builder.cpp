@@ -1,0 +1,249 @@
+#include "scenes/track_builder.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "platform/core/game_object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/vehicles/brake_zone.h"
+#include "platform/vehicles/waypoint_container.h"
+#include "scenes/track_geometry.h"
+#include "scenes/track_mesh.h"
+#include "scenes/track_visuals.h"
+
+namespace game {
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+constexpr int kRoadSegmentsPerPiece = 80;
+constexpr int kTerrainCellsPerPiece = 32;
+
+// "Road 3", "P1": names with a number, built by appending (GCC 12 warns falsely on "x" + string).
+std::string Numbered(const char* prefix, size_t n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
+GameObject& Child(const std::string& name, GameObject& parent) { return GameObject::Create(name, &parent.transform()); }
+
+void Place(GameObject& o, const Vector3& position, float yaw) {
+  o.transform().SetPosition(position);
+  o.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+}
+
+// A box collider filling a TrackBox (which stands on the object's position).
+BoxCollider& AddBox(GameObject& o, const Vector3& size, bool trigger) {
+  auto& b = o.AddComponent<BoxCollider>();
+  b.size = size;
+  b.center = {0, size.y * 0.5f, 0};
+  b.isTrigger = trigger;
+  return b;
+}
+
+GameObject& TriggerBox(const std::string& name, GameObject& parent, const TrackBox& box, const char* tag = nullptr) {
+  GameObject& o = Child(name, parent);
+  Place(o, box.position, box.yaw);
+  AddBox(o, box.size, true);
+  o.layer = kTriggerLayer;
+  if (tag) o.SetTag(tag);
+  return o;
+}
+
+void MeshObject(GameObject& o, const TrackMeshPiece& piece, bool visuals) {
+  auto col = std::make_shared<engine::CollisionMesh>();
+  col->vertices = piece.collide.vertices;
+  col->triangles = piece.collide.triangles;
+  o.AddComponent<engine::MeshCollider>().SetMesh(std::move(col));
+  if (visuals) AttachTrackMesh(o, piece.draw);
+}
+
+void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain& terrain, bool visuals) {
+  int n = static_cast<int>(course.points.size());
+  for (int first = 0, k = 0; first < n; first += kRoadSegmentsPerPiece, ++k) {
+    int count = std::min(kRoadSegmentsPerPiece, n - first);
+    GameObject& piece = Child(Numbered("Road ", k), parent);
+    MeshObject(piece, BuildRoadPiece(course, terrain, first, count), visuals);
+  }
+}
+
+void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals) {
+  for (int j = 0; j < t.rows - 1; j += kTerrainCellsPerPiece)
+    for (int i = 0; i < t.columns - 1; i += kTerrainCellsPerPiece) {
+      GameObject& piece = Child(Numbered("Terrain ", i / kTerrainCellsPerPiece) + "," +
+                                    std::to_string(j / kTerrainCellsPerPiece),
+                                parent);
+      MeshObject(piece, BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece), visuals);
+    }
+}
+
+// Props stand on their position; the solid ones collide with a box of their trunk or walls.
+void BuildProp(GameObject& parent, const TrackBox& box, const std::string& theme, bool visuals, bool solid) {
+  GameObject& o = Child(box.kind.empty() ? std::string("Prop") : box.kind, parent);
+  Place(o, box.position, box.yaw);
+  if (solid) {
+    Vector3 s = box.size;
+    if (box.kind == "tree" || box.kind == "pine" || box.kind == "palm" || box.kind == "lamp" || box.kind == "cactus")
+      s = {box.size.x * 0.2f, box.size.y * 0.6f, box.size.z * 0.2f};  // the trunk
+    AddBox(o, s, false);
+  }
+  if (visuals) AttachPropLook(o, box.kind, box.size, theme);
+}
+
+void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse& course, const TrackTerrain& terrain,
+                const TrackBuildOptions& opt) {
+  GameObject& road = Child("Road", track);
+  BuildRoad(road, course, terrain, opt.visuals);
+  GameObject& volumes = Child("RoadVolumes", track);
+  for (size_t i = 0; i < course.roadVolumes.size(); ++i)
+    TriggerBox(Numbered("roads ", i), volumes, course.roadVolumes[i], kRoadVolumeTag);
+  GameObject& positions = Child("PositionPoints", track);
+  for (size_t i = 0; i < course.positionCheckpoints.size(); ++i)
+    TriggerBox(Numbered("Position ", i + 1), positions, course.positionCheckpoints[i]);
+  GameObject& obstacles = Child("Obstacles", track);
+  for (const auto& o : layout.obstacles) BuildProp(obstacles, o, layout.theme, opt.visuals, true);
+  GameObject& deadly = Child("Gameover", track);
+  for (const auto& w : layout.gameover) {
+    GameObject& o = Child(w.kind.empty() ? std::string("gameover") : w.kind, deadly);
+    Place(o, w.position, w.yaw);
+    AddBox(o, w.size, false);
+    o.SetTag(kDeadlyTag);
+    if (opt.visuals) AttachPropLook(o, "water", w.size, layout.theme);
+  }
+  if (opt.scenery) {
+    GameObject& scenery = Child("Scenery", track);
+    for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, s.kind != "bush");
+  }
+  GameObject& map = Child("MapCam", track);
+  map.SetActive(false);
+  if (opt.visuals) AttachMapCamera(map, layout.mapCamera);
+  else map.transform().SetPosition(layout.mapCamera.position);
+}
+
+void BuildRoute(GameObject& container, const TrackRoute& route, const CourseGeometry& geo) {
+  container.AddComponent<engine::WaypointContainer>();
+  for (size_t i = 0; i < route.waypoints.size(); ++i) {
+    const TrackPose& w = route.waypoints[i];
+    float width = geo.ProjectNear(w.position, 20, 60).width;
+    if (width <= 0) width = 14;
+    TrackBox box{"", w.position - Vector3{0, 1, 0}, w.yaw, {width + 6, 7, 4}};
+    TriggerBox(Numbered("Waypoint ", i), container, box, kWaypointTag);
+  }
+}
+
+void BuildBrakeZones(GameObject& container, const TrackBrakeZoneSet& set) {
+  container.AddComponent<engine::BrakeZoneContainer>();
+  for (size_t i = 0; i < set.zones.size(); ++i) {
+    const TrackBrakeZone& z = set.zones[i];
+    GameObject& o = Child(Numbered("Zone ", i), container);
+    Place(o, z.box.position, z.box.yaw);
+    auto& zone = o.AddComponent<engine::BrakeZone>();
+    zone.targetSpeed = z.speed;
+    zone.size = z.box.size;
+  }
+}
+
+void BuildLevel(GameObject& level, const TrackLevel& data, const std::string& theme, bool visuals) {
+  GameObject& forFinish = Child("ForFinish", level);
+  for (size_t i = 0; i < data.checkpoints.size(); ++i) {
+    // The chain opens one checkpoint at a time: only "P1" is open at the start.
+    GameObject& p = TriggerBox(Numbered("P", i + 1), forFinish, data.checkpoints[i]);
+    if (i > 0) p.SetActive(false);
+  }
+  GameObject& hurdles = Child("Hurdles", level);
+  for (const auto& h : data.hurdles) BuildProp(hurdles, h, theme, visuals, true);
+  GameObject& cam = Child("Camera", level);
+  Place(cam, data.camera.position, data.camera.yaw);
+  cam.transform().SetRotation(Quaternion::Euler(12, data.camera.yaw, 0));
+  if (visuals) AttachLevelCamera(cam);
+}
+
+}  // namespace
+
+GameObject* TrackSceneObjects::track(const std::string& name) const {
+  for (GameObject* t : tracks)
+    if (t && t->name() == name) return t;
+  return nullptr;
+}
+
+TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& opt) {
+  TrackSceneObjects out;
+  const TrackWorld& w = set.world;
+  std::map<std::string, CourseGeometry> geometry;
+  for (const auto& c : w.courses) geometry.emplace(c.name, CourseGeometry(c));
+  auto wanted = [&](const std::string& track) {
+    return opt.onlyTracks.empty() ||
+           std::find(opt.onlyTracks.begin(), opt.onlyTracks.end(), track) != opt.onlyTracks.end();
+  };
+
+  // The world: terrain, and roads no layout owns (they are always there).
+  out.world = &GameObject::Create("World");
+  GameObject& terrain = Child("Terrain", *out.world);
+  BuildTerrain(terrain, w.terrain, opt.visuals);
+  std::set<std::string> owned;
+  for (const auto& t : set.tracks) owned.insert(t.course);
+  GameObject& roads = Child("Roads", *out.world);
+  for (const auto& c : w.courses)
+    if (!owned.count(c.name)) BuildRoad(Child(c.name, roads), c, w.terrain, opt.visuals);
+
+  // The layouts, in name order track1..track7, switched on by the race per level.
+  std::vector<const TrackLayout*> layouts;
+  for (const auto& t : set.tracks) layouts.push_back(&t);
+  std::sort(layouts.begin(), layouts.end(), [](const TrackLayout* a, const TrackLayout* b) {
+    return a->name.size() != b->name.size() ? a->name.size() < b->name.size() : a->name < b->name;
+  });
+  for (const TrackLayout* t : layouts) {
+    GameObject& track = GameObject::Create(t->name);
+    track.SetActive(false);
+    if (const TrackCourse* c = w.FindCourse(t->course); c && wanted(t->name)) BuildTrack(track, *t, *c, w.terrain, opt);
+    out.tracks.push_back(&track);
+  }
+
+  for (const auto& r : w.routes) {
+    GameObject& container = GameObject::Create(r.name);
+    container.SetActive(false);
+    BuildRoute(container, r, geometry.at(r.course));
+    out.routes[r.name] = &container;
+  }
+  for (const auto& b : w.brakeZones) {
+    GameObject& container = GameObject::Create(b.name);
+    container.SetActive(false);
+    BuildBrakeZones(container, b);
+    out.brakeZones[b.name] = &container;
+  }
+
+  GameObject& starts = GameObject::Create("StartPoints");
+  for (size_t i = 0; i < w.playerStarts.size(); ++i) {
+    GameObject& p = Child(Numbered("PlayerPos ", i), starts);
+    Place(p, w.playerStarts[i].position, w.playerStarts[i].yaw);
+    out.playerStarts.push_back(&p);
+  }
+  for (size_t i = 0; i < w.aiStarts.size(); ++i) {
+    GameObject& p = Child(Numbered("AIPOS ", i), starts);
+    Place(p, w.aiStarts[i].position, w.aiStarts[i].yaw);
+    out.aiStarts.push_back(&p);
+  }
+
+  GameObject& levels = GameObject::Create("Levels");
+  std::vector<const TrackLevel*> sorted;
+  for (const auto& l : set.levels) sorted.push_back(&l);
+  std::sort(sorted.begin(), sorted.end(), [](const TrackLevel* a, const TrackLevel* b) { return a->level < b->level; });
+  for (const TrackLevel* l : sorted) {
+    GameObject& level = Child(Numbered("Level ", l->level), levels);
+    level.SetActive(false);
+    const TrackLayout* layout = set.FindTrack(l->track);
+    BuildLevel(level, *l, layout ? layout->theme : "", opt.visuals);
+    out.levels.push_back(&level);
+    out.finishes.push_back(l->finish);
+  }
+  return out;
+}
+
+}  // namespace game

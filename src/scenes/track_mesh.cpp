@@ -1,0 +1,144 @@
+#include "scenes/track_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scenes/track_geometry.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The driving direction at a centre point: the average of the segments meeting there.
+Vector3 DirectionAt(const TrackCourse& c, int i) {
+  int n = static_cast<int>(c.points.size());
+  const Vector3& prev = c.points[(i + n - 1) % n].position;
+  const Vector3& next = c.points[(i + 1) % n].position;
+  Vector3 d = next - prev;
+  d.y = 0;
+  return d.normalized();
+}
+
+// Cross-section of the road at one centre point, left to right: bank foot, shoulder edge,
+// road edge, centre line (both sides of it), road edge, shoulder edge, bank foot.
+struct Section {
+  Vector3 p[8];
+};
+
+Section SectionAt(const TrackCourse& c, const TrackTerrain& terrain, int i) {
+  const CenterPoint& cp = c.points[i];
+  Vector3 f = DirectionAt(c, i);
+  Vector3 right{f.z, 0, -f.x};
+  float h = cp.width * 0.5f;
+  const float lateral[8] = {-(h + kRoadShoulder + kRoadBank), -(h + kRoadShoulder), -h, -0.12f, 0.12f, h,
+                            h + kRoadShoulder, h + kRoadShoulder + kRoadBank};
+  Section s;
+  for (int k = 0; k < 8; ++k) {
+    Vector3 p = cp.position + right * lateral[k];
+    float road = BankedHeight(cp.position.y, lateral[k], cp.bank);
+    if (k == 1 || k == 6) road -= 0.08f;
+    if (k == 0 || k == 7) {
+      float edge = BankedHeight(cp.position.y, lateral[k == 0 ? 1 : 6], cp.bank);
+      road = std::min(terrain.HeightAt(p.x, p.z), edge - 0.3f) - 0.4f;
+    }
+    p.y = road;
+    s.p[k] = p;
+  }
+  return s;
+}
+
+// Two triangles, front face up, of the quad a(i) b(i) / c(i+1) d(i+1) where a, c are on the left.
+void Quad(std::vector<int32_t>& tris, int a, int b, int c, int d) {
+  tris.insert(tris.end(), {a, c, b, b, c, d});
+}
+
+}  // namespace
+
+TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, int first, int count,
+                              const RoadLook& look) {
+  int n = static_cast<int>(course.points.size());
+  std::vector<Section> sections;
+  sections.reserve(count + 1);
+  for (int k = 0; k <= count; ++k) sections.push_back(SectionAt(course, terrain, (first + k) % n));
+
+  TrackMeshPiece piece;
+  TrackMeshData* mesh = &piece.draw;
+  TrackMeshData* col = &piece.collide;
+  mesh->name = col->name = course.name + " road " + std::to_string(first);
+  // Drawn: every quad with its own corners so each keeps a flat colour (kerb stripes, dashes).
+  for (int k = 0; k < count; ++k) {
+    int seg = (first + k) % n;
+    bool dash = (seg / 2) % 2 == 0;
+    bool stripe = (seg / 2) % 2 == 0;
+    bool bendy = std::fabs(course.points[seg].bank) > 1.0f;
+    for (int strip = 0; strip < 7; ++strip) {
+      Color c;
+      switch (strip) {
+        case 0: case 6: c = look.bank; break;
+        case 1: case 5: c = bendy ? (stripe ? look.kerbA : look.kerbB) : look.shoulder; break;
+        case 3: c = dash ? look.line : look.asphalt; break;
+        default: c = look.asphalt;
+      }
+      int base = static_cast<int>(mesh->vertices.size());
+      const Vector3 corners[4] = {sections[k].p[strip], sections[k].p[strip + 1], sections[k + 1].p[strip],
+                                  sections[k + 1].p[strip + 1]};
+      for (int q = 0; q < 4; ++q) {
+        mesh->vertices.push_back(corners[q]);
+        mesh->colors.push_back(c);
+        mesh->uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, (k + q / 2) * 0.5f});
+      }
+      Quad(mesh->triangles, base, base + 1, base + 2, base + 3);
+    }
+  }
+  // Collided: shared corners, the centre line left out (it lies in the road's plane).
+  const int cols[6] = {0, 1, 2, 5, 6, 7};
+  for (int k = 0; k <= count; ++k)
+    for (int j : cols) col->vertices.push_back(sections[k].p[j]);
+  for (int k = 0; k < count; ++k)
+    for (int j = 0; j < 5; ++j) {
+      int a = k * 6 + j;
+      Quad(col->triangles, a, a + 1, a + 6, a + 7);
+    }
+  return piece;
+}
+
+TrackMeshPiece BuildTerrainPiece(const TrackTerrain& t, int column0, int row0, int columns, int rows) {
+  columns = std::min(columns, t.columns - 1 - column0);
+  rows = std::min(rows, t.rows - 1 - row0);
+  TrackMeshPiece piece;
+  TrackMeshData* mesh = &piece.draw;
+  TrackMeshData* col = &piece.collide;
+  mesh->name = col->name = "terrain " + std::to_string(column0) + "," + std::to_string(row0);
+  if (columns <= 0 || rows <= 0) return piece;
+  int stride = columns + 1;
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= columns; ++i) {
+      int ci = column0 + i, rj = row0 + j;
+      Vector3 p{t.originX + ci * t.cell, t.At(ci, rj), t.originZ + rj * t.cell};
+      mesh->vertices.push_back(p);
+      col->vertices.push_back(p);
+      // Greener low down, drier and greyer on the heights and the steep sides.
+      auto h = [&](int a, int b) { return t.At(std::clamp(a, 0, t.columns - 1), std::clamp(b, 0, t.rows - 1)); };
+      float slope = std::hypot(h(ci + 1, rj) - h(ci - 1, rj), h(ci, rj + 1) - h(ci, rj - 1)) / (2 * t.cell);
+      float high = std::clamp((p.y - 20) / 160, 0.0f, 1.0f);
+      float rock = std::clamp((slope - 0.25f) * 3, 0.0f, 1.0f);
+      Color grass{0.28f + 0.2f * high, 0.5f - 0.08f * high, 0.2f + 0.04f * high, 1};
+      Color stone{0.5f, 0.47f, 0.42f, 1};
+      mesh->colors.push_back({grass.r + (stone.r - grass.r) * rock, grass.g + (stone.g - grass.g) * rock,
+                              grass.b + (stone.b - grass.b) * rock, 1});
+      mesh->uv.push_back(Vector2{ci * 0.25f, rj * 0.25f});
+    }
+  // Split along the (i, j)-(i+1, j+1) diagonal, as TrackTerrain::HeightAt reads it.
+  for (int j = 0; j < rows; ++j)
+    for (int i = 0; i < columns; ++i) {
+      int a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
+      for (auto* tris : {&mesh->triangles, &col->triangles}) tris->insert(tris->end(), {a, c, d, a, d, b});
+    }
+  return piece;
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#pragma once
+// Meshes made from the track data: road pieces (surface, kerbs, shoulders and the banks down
+// to the ground) and terrain chunks, each as a mesh to draw and a mesh to collide with.
+// Plain arrays, so neither drawing nor physics is needed to make or test them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scenes/track_data.h"
+
+namespace game {
+
+// Triangles wind clockwise seen from their front (the engine's convention).
+struct TrackMeshData {
+  std::string name;
+  std::vector<engine::Vector3> vertices;
+  std::vector<engine::Color> colors;   // drawn meshes only
+  std::vector<engine::Vector2> uv;     // drawn meshes only
+  std::vector<int32_t> triangles;
+};
+
+struct TrackMeshPiece {
+  TrackMeshData draw;     // for drawing: flat-coloured quads
+  TrackMeshData collide;  // for riding on: shared corners
+};
+
+struct RoadLook {
+  engine::Color asphalt{0.22f, 0.22f, 0.24f, 1};
+  engine::Color line{0.92f, 0.92f, 0.88f, 1};
+  engine::Color kerbA{0.82f, 0.12f, 0.1f, 1};
+  engine::Color kerbB{0.95f, 0.95f, 0.95f, 1};
+  engine::Color shoulder{0.45f, 0.42f, 0.36f, 1};
+  engine::Color bank{0.36f, 0.3f, 0.22f, 1};
+};
+
+// Metres of shoulder beside each road edge, and how far the bank reaches beyond it.
+constexpr float kRoadShoulder = 1.5f;
+constexpr float kRoadBank = 3.0f;
+
+// Segments [first, first + count) of the course (wrapping round the lap), in world space.
+TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, int first, int count,
+                              const RoadLook& look = {});
+// Cells [column0, column0 + columns) x [row0, row0 + rows) of the terrain, in world space.
+TrackMeshPiece BuildTerrainPiece(const TrackTerrain& terrain, int column0, int row0, int columns, int rows);
+
+}  // namespace game

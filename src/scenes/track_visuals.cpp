@@ -1,0 +1,161 @@
+#include "scenes/track_visuals.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::Vector3;
+
+namespace {
+
+// One material per colour, shared by every prop that uses it.
+std::shared_ptr<Material> Paint(const Color& c, bool transparent = false) {
+  static std::map<std::tuple<float, float, float, float, bool>, std::weak_ptr<Material>> cache;
+  auto key = std::make_tuple(c.r, c.g, c.b, c.a, transparent);
+  if (auto m = cache[key].lock()) return m;
+  auto m = Material::Create(transparent ? "Transparent" : "Standard", c);
+  if (transparent) m->renderQueue = 3000;
+  cache[key] = m;
+  return m;
+}
+
+std::shared_ptr<Material> VertexColours() {
+  static std::weak_ptr<Material> cache;
+  if (auto m = cache.lock()) return m;
+  auto m = Material::Create("VertexColor", Color::white());
+  cache = m;
+  return m;
+}
+
+// Unit shapes, shared, scaled by the part that shows them.
+std::shared_ptr<Mesh> Unit(const std::string& shape) {
+  static std::map<std::string, std::weak_ptr<Mesh>> cache;
+  if (auto m = cache[shape].lock()) return m;
+  std::shared_ptr<Mesh> m;
+  if (shape == "box") m = Mesh::Box({1, 1, 1});
+  else if (shape == "sphere") m = Mesh::Sphere(0.5f, 12, 8);
+  else m = Mesh::Cylinder(0.5f, 1.0f, 10);
+  cache[shape] = m;
+  return m;
+}
+
+// A coloured shape of `size` whose bottom sits `lift` above the prop's position.
+void Part(GameObject& prop, const char* name, const std::string& shape, const Vector3& size, float lift,
+          const Color& c, const Vector3& offset = {}) {
+  GameObject& part = GameObject::Create(name, &prop.transform());
+  part.transform().SetLocalPosition(offset + Vector3{0, lift + size.y * 0.5f, 0});
+  part.transform().SetLocalScale(size);
+  engine::AddMeshRenderer(part, Unit(shape), Paint(c));
+}
+
+struct Palette {
+  Color foliage, trunk, rock, wall, roof, accent;
+};
+
+Palette PaletteOf(const std::string& theme) {
+  if (theme == "autumn") return {{0.78f, 0.42f, 0.12f}, {0.35f, 0.24f, 0.14f}, {0.5f, 0.46f, 0.4f}, {0.8f, 0.72f, 0.6f}, {0.45f, 0.2f, 0.15f}, {0.9f, 0.6f, 0.1f}};
+  if (theme == "dusk") return {{0.12f, 0.3f, 0.22f}, {0.25f, 0.18f, 0.12f}, {0.35f, 0.35f, 0.4f}, {0.4f, 0.4f, 0.5f}, {0.2f, 0.2f, 0.3f}, {1.0f, 0.85f, 0.5f}};
+  if (theme == "coast") return {{0.2f, 0.6f, 0.25f}, {0.55f, 0.42f, 0.28f}, {0.7f, 0.66f, 0.55f}, {0.95f, 0.95f, 0.92f}, {0.2f, 0.4f, 0.7f}, {0.95f, 0.5f, 0.2f}};
+  if (theme == "canyon") return {{0.45f, 0.55f, 0.25f}, {0.4f, 0.3f, 0.2f}, {0.72f, 0.42f, 0.25f}, {0.8f, 0.6f, 0.45f}, {0.6f, 0.3f, 0.2f}, {0.6f, 0.45f, 0.25f}};
+  if (theme == "alpine") return {{0.12f, 0.35f, 0.2f}, {0.3f, 0.2f, 0.12f}, {0.6f, 0.6f, 0.62f}, {0.55f, 0.38f, 0.22f}, {0.3f, 0.15f, 0.1f}, {0.95f, 0.97f, 1.0f}};
+  if (theme == "forest") return {{0.1f, 0.4f, 0.15f}, {0.32f, 0.22f, 0.12f}, {0.45f, 0.45f, 0.42f}, {0.6f, 0.5f, 0.35f}, {0.35f, 0.25f, 0.2f}, {0.55f, 0.35f, 0.2f}};
+  return {{0.25f, 0.55f, 0.2f}, {0.4f, 0.28f, 0.16f}, {0.55f, 0.53f, 0.5f}, {0.9f, 0.88f, 0.8f}, {0.65f, 0.2f, 0.15f}, {0.9f, 0.8f, 0.3f}};
+}
+
+}  // namespace
+
+void AttachTrackMesh(GameObject& o, const TrackMeshData& data) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = data.name;
+  mesh->vertices = data.vertices;
+  mesh->colors = data.colors;
+  mesh->uv = data.uv;
+  mesh->triangles = data.triangles;
+  mesh->RecalculateNormals();
+  mesh->MarkModified();
+  auto& r = engine::AddMeshRenderer(o, mesh, VertexColours());
+  r.shadowCastingMode = engine::ShadowCastingMode::Off;
+}
+
+void AttachPropLook(GameObject& o, const std::string& kind, const Vector3& s, const std::string& theme) {
+  Palette p = PaletteOf(theme);
+  if (kind == "tree" || kind == "palm") {
+    float trunk = kind == "palm" ? 0.75f : 0.45f;
+    Part(o, "Trunk", "cylinder", {s.x * 0.15f, s.y * trunk, s.z * 0.15f}, 0, p.trunk);
+    Part(o, "Crown", "sphere", {s.x, s.y * (1 - trunk) * 1.3f, s.z}, s.y * trunk * 0.9f, p.foliage);
+  } else if (kind == "pine") {
+    Part(o, "Trunk", "cylinder", {s.x * 0.12f, s.y * 0.3f, s.z * 0.12f}, 0, p.trunk);
+    Part(o, "Lower", "sphere", {s.x, s.y * 0.45f, s.z}, s.y * 0.2f, p.foliage);
+    Part(o, "Upper", "sphere", {s.x * 0.6f, s.y * 0.4f, s.z * 0.6f}, s.y * 0.55f, p.foliage);
+  } else if (kind == "bush" || kind == "snowbank") {
+    Part(o, "Body", "sphere", s, -s.y * 0.15f, kind == "bush" ? p.foliage : Color{0.95f, 0.97f, 1.0f});
+  } else if (kind == "rock" || kind == "mesa") {
+    Part(o, "Body", "sphere", {s.x, s.y * 1.2f, s.z}, -s.y * 0.25f, p.rock);
+  } else if (kind == "cactus") {
+    Part(o, "Body", "cylinder", {s.x * 0.5f, s.y, s.z * 0.5f}, 0, p.foliage);
+    Part(o, "Arm", "cylinder", {s.x * 0.3f, s.y * 0.35f, s.z * 0.3f}, s.y * 0.4f, p.foliage, {s.x * 0.5f, 0, 0});
+  } else if (kind == "house" || kind == "chalet") {
+    Part(o, "Walls", "box", {s.x, s.y * 0.6f, s.z}, 0, p.wall);
+    Part(o, "Roof", "box", {s.x * 1.08f, s.y * 0.4f, s.z * 0.7f}, s.y * 0.6f, p.roof);
+  } else if (kind == "grandstand") {
+    Part(o, "Stand", "box", {s.x, s.y * 0.7f, s.z}, 0, p.wall);
+    Part(o, "Roof", "box", {s.x * 1.05f, s.y * 0.1f, s.z * 1.2f}, s.y * 0.9f, p.roof);
+    Part(o, "Crowd", "box", {s.x * 0.95f, s.y * 0.2f, s.z * 0.6f}, s.y * 0.7f, p.accent, {0, 0, -s.z * 0.1f});
+  } else if (kind == "lamp") {
+    Part(o, "Post", "cylinder", {s.x * 0.4f, s.y, s.z * 0.4f}, 0, {0.3f, 0.3f, 0.32f});
+    Part(o, "Light", "sphere", {s.x * 1.6f, s.x * 1.6f, s.z * 1.6f}, s.y, p.accent);
+  } else if (kind == "haybale" || kind == "log") {
+    GameObject& b = GameObject::Create("Body", &o.transform());
+    b.transform().SetLocalPosition({0, s.y * 0.5f, 0});
+    b.transform().SetLocalEulerAngles({0, 0, 90});
+    b.transform().SetLocalScale({s.y, s.x, s.z});
+    engine::AddMeshRenderer(b, Unit("cylinder"), Paint(kind == "haybale" ? Color{0.85f, 0.72f, 0.35f} : p.trunk));
+  } else if (kind == "tyres" || kind == "barrel" || kind == "buoy" || kind == "cone") {
+    Color c = kind == "tyres" ? Color{0.1f, 0.1f, 0.1f} : kind == "barrel" ? Color{0.2f, 0.35f, 0.75f}
+              : kind == "buoy" ? Color{0.95f, 0.45f, 0.1f} : Color{1.0f, 0.45f, 0.0f};
+    Part(o, "Body", "cylinder", s, 0, c);
+    if (kind == "cone") Part(o, "Band", "cylinder", {s.x * 0.7f, s.y * 0.15f, s.z * 0.7f}, s.y * 0.55f, Color::white());
+  } else if (kind == "water") {
+    GameObject& w = GameObject::Create("Surface", &o.transform());
+    w.transform().SetLocalPosition({0, s.y * 0.5f, 0});
+    w.transform().SetLocalScale(s);
+    engine::AddMeshRenderer(w, Unit("box"), Paint({0.15f, 0.35f, 0.6f, 0.85f}, true));
+  } else {  // crates, billboards and anything new: a painted box
+    Part(o, "Body", "box", s, 0, kind == "crate" ? Color{0.6f, 0.45f, 0.25f} : p.accent);
+  }
+}
+
+void AttachMapCamera(GameObject& o, const TrackMapCamera& map) {
+  o.transform().SetPosition(map.position);
+  o.transform().SetRotation(engine::Quaternion::Euler(90, map.yaw, 0));
+  auto& cam = o.AddComponent<engine::Camera>();
+  cam.orthographic = true;
+  cam.orthographicSize = map.orthographicSize;
+  cam.nearClipPlane = 1;
+  cam.farClipPlane = 2000;
+  cam.rect = {0.76f, 0.62f, 0.22f, 0.34f};
+  cam.depth = 5;
+  cam.clearFlags = engine::CameraClearFlags::SolidColor;
+  cam.backgroundColor = {0.1f, 0.12f, 0.1f, 1};
+}
+
+void AttachLevelCamera(GameObject& o) {
+  auto& cam = o.AddComponent<engine::Camera>();
+  cam.depth = -1;
+  cam.fieldOfView = 50;
+  cam.farClipPlane = 1500;
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+// The drawn side of the race world: meshes with their materials, the look of each kind of
+// prop, and the track cameras. Kept apart from the physics side of the builder.
+#include <string>
+
+#include "platform/core/math.h"
+#include "scenes/track_data.h"
+#include "scenes/track_mesh.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+// Draws `data` on `o` with vertex colours.
+void AttachTrackMesh(engine::GameObject& o, const TrackMeshData& data);
+
+// Gives a prop its look as children of `o`: `size` is its box (across, height, along) standing
+// on o's position; the theme picks the colours.
+void AttachPropLook(engine::GameObject& o, const std::string& kind, const engine::Vector3& size,
+                    const std::string& theme);
+
+// The track's mini-map camera: orthographic, straight down, in the top-right corner.
+void AttachMapCamera(engine::GameObject& o, const TrackMapCamera& map);
+
+// A level's preview camera: drawn under the race camera until the race hides it.
+void AttachLevelCamera(engine::GameObject& o);
+
+}  // namespace game

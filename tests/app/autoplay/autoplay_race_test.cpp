@@ -1,0 +1,185 @@
+// The autoplay session on the game's own build list: every level builds, holds the rivals
+// through the countdown, releases them at 4.7 s, and by 20 s the autopilot's bike and all
+// three rivals are riding the route; a race runs to its result and the panel leads on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_session.h"
+#include "app/runtime.h"
+#include "core/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/vehicles/ai_vehicle_controller.h"
+#include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "race/play.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+using game::play;
+
+class AutoplayRace : public ::testing::Test {
+ protected:
+  void Open(int level, int bike = 1) {
+    game::GameManager::ResetForNewRun();
+    RuntimeOptions ro;
+    ro.memoryPrefs = true;
+    ro.echoLog = false;
+    std::string error;
+    runtime = Runtime::Open(ro, error);
+    ASSERT_TRUE(runtime) << error;
+    AutoplaySettings s;
+    s.level = level;
+    s.bike = bike;
+    session = std::make_unique<AutoplaySession>(runtime->world(), s);
+    ASSERT_TRUE(session->ReachMainMenu(error)) << error;
+    EXPECT_EQ(session->warnings(), "");
+    ASSERT_TRUE(session->LoadRace(error)) << error;
+    WaitForRace();
+  }
+  void WaitForRace() {
+    for (int f = 0; f < 600 && session->phase() == RacePhase::Loading; ++f) session->Frame();
+    ASSERT_NE(session->phase(), RacePhase::Loading) << "the race scene did not come up";
+    ASSERT_NE(session->race(), nullptr);
+  }
+  void RunTo(double seconds) {
+    while (session->raceTime() < seconds - 1e-9) session->Frame();
+  }
+  void TearDown() override {
+    session.reset();
+    runtime.reset();
+    game::GameManager::ResetForNewRun();
+  }
+  static float Drag(GameObject* o) { return o->GetComponent<engine::Rigidbody>()->drag; }
+
+  std::unique_ptr<Runtime> runtime;
+  std::unique_ptr<AutoplaySession> session;
+};
+
+class AutoplayLevel : public AutoplayRace, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutoplayLevel, BuildsReleasesTheRivalsAtTheCountdownAndEveryoneRidesTheRoute) {
+  const int level = GetParam();
+  Open(level);
+  if (HasFatalFailure()) return;
+  play& race = *session->race();
+  EXPECT_EQ(race.level, level);
+  ASSERT_EQ(race.aiBikes.size(), 3u);
+  ASSERT_EQ(race.bikes.size(), 4u);
+  EXPECT_EQ(race.myBike, race.bikes[0]);
+  const engine::Vector3 start = race.myBike->transform().position();
+  std::vector<engine::Vector3> rivalStarts;
+  for (GameObject* rival : race.aiBikes) rivalStarts.push_back(rival->transform().position());
+
+  RunTo(4.68);
+  EXPECT_EQ(session->phase(), RacePhase::Countdown);
+  for (size_t i = 0; i < 3; ++i) {
+    GameObject* rival = race.aiBikes[i];
+    EXPECT_FLOAT_EQ(Drag(rival), 100.0f) << rival->name() << " is held through the countdown";
+    EXPECT_TRUE(rival->GetComponent<engine::AIVehicleController>()->mayDrive);
+    EXPECT_LT(engine::Vector3::Distance(rival->transform().position(), rivalStarts[i]), 1.0f);
+  }
+  EXPECT_FALSE(race.BikeControls->activeSelf());
+  RunTo(4.72);
+  EXPECT_EQ(session->phase(), RacePhase::Racing);
+  EXPECT_TRUE(race.BikeControls->activeInHierarchy());
+  for (GameObject* rival : race.aiBikes) EXPECT_FLOAT_EQ(Drag(rival), 0.05f) << rival->name() << " is released";
+
+  RunTo(20);
+  EXPECT_EQ(session->phase(), RacePhase::Racing);
+  auto* bike = race.myBike->GetComponent<engine::BikeController>();
+  EXPECT_GT(bike->speed(), 40.0f);
+  EXPECT_GT(engine::Vector3::Distance(race.myBike->transform().position(), start), 150.0f);
+  ASSERT_NE(session->pilot(), nullptr);
+  EXPECT_GT(session->pilot()->waypoint(), 10);
+  EXPECT_LT(session->pilot()->waypoint(), 200);  // forward along the route, not round the back of it
+  for (size_t i = 0; i < 3; ++i) {
+    GameObject* rival = race.aiBikes[i];
+    SCOPED_TRACE(rival->name());
+    EXPECT_GT(rival->GetComponent<engine::VehicleController>()->speed(), 40.0f);
+    EXPECT_GT(rival->GetComponent<engine::AIVehicleController>()->waypointsPassed(), 10);
+    EXPECT_GT(engine::Vector3::Distance(rival->transform().position(), rivalStarts[i]), 100.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AutoplayLevel, ::testing::Range(0, 15));
+
+TEST_F(AutoplayRace, ARaceRunsToItsResultAndThePanelLeadsOn) {
+  Open(0, /*bike=*/2);
+  if (HasFatalFailure()) return;
+  RaceReport report;
+  std::string error;
+  ASSERT_TRUE(session->RunRace(report, error)) << error;
+  ASSERT_EQ(session->phase(), RacePhase::ResultShown) << session->warnings();
+  EXPECT_EQ(report.level, 0);
+  EXPECT_EQ(report.bike, 2);
+  EXPECT_EQ(report.laps, 1);
+  ASSERT_TRUE(report.place.has_value());
+  EXPECT_GE(*report.place, 1);
+  EXPECT_LE(*report.place, 4);
+  EXPECT_GT(report.simSeconds, 30);
+  const bool won = report.result == "win";
+  ASSERT_TRUE(won || report.result == "loss") << report.result;
+  EXPECT_EQ(won, *report.place <= 3);  // levels 0 to 2 are won in the top three
+  EXPECT_EQ(report.coins, won ? 100 : 0);
+  EXPECT_EQ(report.levelAt, won ? 1 : 0);
+  EXPECT_EQ(report.coins, engine::PlayerPrefs::GetInt("Coins"));
+
+  ASSERT_TRUE(session->Continue(error)) << error;
+  WaitForRace();
+  EXPECT_EQ(session->race()->level, won ? 1 : 0);
+  EXPECT_EQ(session->phase(), RacePhase::Countdown);
+}
+
+TEST_F(AutoplayRace, ADeadlySurfaceLossHasNoPlaceAndRetryRacesTheLevelAgain) {
+  Open(4);
+  if (HasFatalFailure()) return;
+  RunTo(8);
+  // What touching a "gameover" surface does.
+  game::GameManager::Instance().game_over = true;
+  session->race()->GameOver();
+  RaceReport report;
+  std::string error;
+  ASSERT_TRUE(session->RunRace(report, error)) << error;
+  EXPECT_EQ(report.result, "loss");
+  EXPECT_FALSE(report.place.has_value());
+  EXPECT_NEAR(report.simSeconds, 8, 0.05);
+  EXPECT_TRUE(session->race()->LevelFailPanel->activeInHierarchy());
+  ASSERT_TRUE(session->Continue(error)) << error;
+  WaitForRace();
+  EXPECT_EQ(session->race()->level, 4);
+  EXPECT_FALSE(game::GameManager::Instance().game_over);
+}
+
+TEST_F(AutoplayRace, AnUndecidedRaceStopsAtTheTimeLimit) {
+  game::GameManager::ResetForNewRun();
+  RuntimeOptions ro;
+  ro.memoryPrefs = true;
+  ro.echoLog = false;
+  std::string error;
+  runtime = Runtime::Open(ro, error);
+  ASSERT_TRUE(runtime) << error;
+  AutoplaySettings s;
+  s.level = 9;
+  s.maxSeconds = 12;
+  session = std::make_unique<AutoplaySession>(runtime->world(), s);
+  ASSERT_TRUE(session->ReachMainMenu(error) && session->LoadRace(error)) << error;
+  RaceReport report;
+  ASSERT_TRUE(session->RunRace(report, error)) << error;
+  EXPECT_EQ(report.result, "none");
+  EXPECT_FALSE(report.place.has_value());
+  EXPECT_NEAR(report.simSeconds, 12, 0.05);
+  EXPECT_EQ(report.laps, 2);
+  EXPECT_FALSE(session->Continue(error));
+  EXPECT_NE(error.find("no result panel"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,252 @@
+// The 3D view: cameras and their viewports, lit meshes, sky, shadows by quality level,
+// particles and 3D texts, drawn from fixture scenes.
+#include <gtest/gtest.h>
+
+#include "offscreen_fixture.h"
+#include "platform/animation/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/text_mesh.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr Rgb kBackground{20, 40, 200};
+
+Camera& MakeCamera(const std::string& name, const Vector3& at, const Vector3& lookAt, bool main = true) {
+  GameObject& o = GameObject::Create(name);
+  if (main) o.SetTag("MainCamera");
+  o.transform().SetPosition(at);
+  o.transform().LookAt(lookAt);
+  Camera& c = o.AddComponent<Camera>();
+  c.clearFlags = CameraClearFlags::SolidColor;
+  c.backgroundColor = {kBackground.r / 255.0f, kBackground.g / 255.0f, kBackground.b / 255.0f, 1};
+  return c;
+}
+
+MeshRenderer& MakeBox(const std::string& name, const Vector3& at, const Vector3& size, const Color& colour,
+                      const std::string& shader = "Standard") {
+  GameObject& o = GameObject::Create(name);
+  o.transform().SetPosition(at);
+  return AddMeshRenderer(o, Mesh::Box(size), Material::Create(shader, colour));
+}
+
+// Where a world point lands in a capture of the given size (pixels from the bottom-left).
+Vector2 ScreenOf(const Camera& c, const Vector3& p, int w, int h) {
+  Vector3 v = c.WorldToViewportPoint(p);
+  return {v.x * static_cast<float>(w), v.y * static_cast<float>(h)};
+}
+
+class SceneDrawingTest : public OffscreenTest {};
+
+TEST_F(SceneDrawingTest, UnlitBoxShowsInItsColourWhereTheCameraSeesIt) {
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    MakeBox("Box", {0, 0, 0}, {2, 2, 2}, Color::red(), "Unlit/Color");
+    MakeBox("Left", {-3, 0, 0}, {1, 1, 1}, Color::green(), "Unlit/Color");
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  Vector2 box = ScreenOf(*cam, {0, 0, 0}, 320, 200);
+  Vector2 left = ScreenOf(*cam, {-3, 0, 0}, 320, 200);
+  ASSERT_LT(left.x, box.x);  // +x is to the right on screen
+  EXPECT_TRUE(IsColour(image, static_cast<int>(box.x), static_cast<int>(box.y), {255, 0, 0}));
+  EXPECT_TRUE(IsColour(image, static_cast<int>(left.x), static_cast<int>(left.y), {0, 255, 0}));
+  EXPECT_TRUE(IsColour(image, 5, 5, kBackground));
+  EXPECT_EQ(renderer_->stats().scene.meshes, 2);
+}
+
+TEST_F(SceneDrawingTest, LitFacesTowardTheSunAreBrighterThanFacesAway) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 6, -0.01f}, {0, 0, 0});
+    MakeBox("Floor", {0, -0.5f, 0}, {20, 1, 20}, Color::white());
+  });
+  renderer_->scene().SetSun({0, -1, 0}, Color::white());
+  world_->Frame();
+  RgbaImage lit = Capture();
+  renderer_->scene().SetSun({0, 1, 0}, Color::white());
+  RgbaImage away = Capture();
+  EXPECT_GT(PixelAt(lit, 160, 100).r, PixelAt(away, 160, 100).r + 60);
+}
+
+TEST_F(SceneDrawingTest, HiddenObjectsAndLayersTheCameraSkipsAreNotDrawn) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    Camera& c = MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    c.cullingMask = ~(1 << 5);
+    MakeBox("Hidden", {0, 0, 0}, {2, 2, 2}, Color::red(), "Unlit/Color").gameObject().SetActive(false);
+    MakeBox("OtherLayer", {0, 0, 0}, {2, 2, 2}, Color::green(), "Unlit/Color").gameObject().layer = 5;
+    MakeBox("Behind", {0, 0, -10}, {2, 2, 2}, Color::white(), "Unlit/Color");
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  EXPECT_TRUE(IsColour(image, 160, 100, kBackground));
+  EXPECT_EQ(renderer_->stats().scene.meshes, 0);
+  EXPECT_EQ(renderer_->stats().scene.culled, 1);
+}
+
+TEST_F(SceneDrawingTest, MiniMapCameraDrawsIntoItsViewportCornerOnTop) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    Camera& map = MakeCamera("MapCam", {0, 50, 0}, {0, 0, 0}, false);
+    map.orthographic = true;
+    map.orthographicSize = 10;
+    map.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    map.depth = 1;
+    map.backgroundColor = Color::yellow();
+  });
+  world_->Frame();
+  RgbaImage image = Capture(400, 200);
+  EXPECT_TRUE(IsColour(image, 390, 190, {255, 235, 4}));
+  EXPECT_TRUE(IsColour(image, 290, 140, kBackground));  // just outside its rectangle
+  EXPECT_TRUE(IsColour(image, 10, 190, kBackground));
+  EXPECT_EQ(renderer_->stats().scene.cameras, 2);
+}
+
+TEST_F(SceneDrawingTest, SkyMaterialFillsTheBackgroundAboveAndBelowTheHorizon) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 10});
+    c.clearFlags = CameraClearFlags::Skybox;
+    c.fieldOfView = 90;
+    auto sky = Material::Create("Skybox/Procedural", Color{0.2f, 0.4f, 0.9f, 1});
+    sky->SetColor("_GroundColor", Color{0.3f, 0.2f, 0.1f, 1});
+    RenderSettings::SetSkybox(sky);
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  Rgb top = PixelAt(image, 160, 195), bottom = PixelAt(image, 160, 5);
+  EXPECT_GT(top.b, top.r + 60);      // blue sky above
+  EXPECT_GT(bottom.r, bottom.b);     // brown ground below
+  EXPECT_FALSE(Near(top, kBackground, 30));
+}
+
+TEST_F(SceneDrawingTest, WithoutASkyMaterialTheBackgroundColourTintsADefaultSky) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 10});
+    c.clearFlags = CameraClearFlags::Skybox;
+    c.fieldOfView = 90;
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  Rgb top = PixelAt(image, 160, 195), horizon = PixelAt(image, 160, 100);
+  EXPECT_GT(top.b, top.r + 60);
+  EXPECT_GT(horizon.r, top.r + 30);  // paler toward the horizon
+}
+
+TEST_F(SceneDrawingTest, HandAndFootPartsAreDrawnAtTheirIkGoals) {
+  Camera* cam = nullptr;
+  Animator* animator = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 0, -8}, {0, 0, 0});
+    GameObject& rider = GameObject::Create("Rider");
+    animator = &rider.AddComponent<Animator>();
+    MakeBox("LeftHand", {0, 0, 0}, {0.6f, 0.6f, 0.6f}, Color::red(), "Unlit/Color").transform().SetParent(&rider.transform());
+    MakeBox("Body", {0, -2, 0}, {0.6f, 0.6f, 0.6f}, Color::green(), "Unlit/Color").transform().SetParent(&rider.transform());
+  });
+  animator->SetIKPosition(AvatarIKGoal::LeftHand, {2, 1, 0});
+  animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 1);
+  world_->Frame();
+  RgbaImage image = Capture();
+  Vector2 goal = ScreenOf(*cam, {2, 1, 0}, 320, 200), rest = ScreenOf(*cam, {0, 0, 0}, 320, 200);
+  Vector2 body = ScreenOf(*cam, {0, -2, 0}, 320, 200);
+  EXPECT_TRUE(IsColour(image, static_cast<int>(goal.x), static_cast<int>(goal.y), {255, 0, 0}));
+  EXPECT_TRUE(IsColour(image, static_cast<int>(rest.x), static_cast<int>(rest.y), kBackground));
+  EXPECT_TRUE(IsColour(image, static_cast<int>(body.x), static_cast<int>(body.y), {0, 255, 0}));  // not a goal
+  EXPECT_EQ(world_->FindPath("Rider/LeftHand", true)->transform().position(), Vector3(0, 0, 0));  // drawn, not moved
+}
+
+TEST_F(SceneDrawingTest, QualityLevelSwitchesShadowsAndResolution) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 8, -8}, {0, 0, 0});
+    MakeBox("Floor", {0, -0.5f, 0}, {30, 1, 30}, Color::white());
+    MakeBox("Block", {0, 2, 0}, {2, 2, 2}, Color::white());
+  });
+  renderer_->scene().SetSun({0, -1, 0}, Color::white());
+  world_->Frame();
+  const Camera* cam = Camera::main();
+  // A floor point beside the block, hidden from the sun by it when shadows are on: the sun
+  // shines straight down, so the shadow lies right under the block.
+  Vector3 shaded{0, 0, -0.8f};
+
+  QualitySettings::SetQualityLevel(5);
+  RgbaImage high = Capture();
+  EXPECT_TRUE(renderer_->stats().scene.shadowPass);
+  EXPECT_FLOAT_EQ(renderer_->stats().resolutionScale, 1.0f);
+
+  QualitySettings::SetQualityLevel(0);
+  RgbaImage low = Capture();
+  EXPECT_FALSE(renderer_->stats().scene.shadowPass);
+  EXPECT_LT(renderer_->stats().resolutionScale, 1.0f);
+
+  Vector2 p = ScreenOf(*cam, shaded, 320, 200);
+  Rgb inShadow = PixelAt(high, static_cast<int>(p.x), static_cast<int>(p.y));
+  Rgb noShadow = PixelAt(low, static_cast<int>(p.x), static_cast<int>(p.y));
+  EXPECT_LT(inShadow.r + 40, noShadow.r) << "the block's shadow darkens the floor only with shadows on";
+}
+
+TEST_F(SceneDrawingTest, ParticlesAreDrawnAndLowQualityDrawsFewer) {
+  ParticleSystem* ps = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 0, -6}, {0, 0, 0});
+    GameObject& o = GameObject::Create("Smoke");
+    ps = &o.AddComponent<ParticleSystem>();
+    ps->emissionRate = 200;
+    ps->startSpeed = 0.5f;
+    ps->startSize = 0.6f;
+    ps->startColor = Color{1, 0.5f, 0, 1};
+    o.AddComponent<ParticleSystemRenderer>();
+  });
+  world_->RunFrames(30);
+  ASSERT_GT(ps->particleCount(), 20);
+  QualitySettings::SetQualityLevel(3);
+  RgbaImage image = Capture();
+  int all = renderer_->stats().scene.particles;
+  EXPECT_EQ(all, ps->particleCount());
+  EXPECT_GT(CountPixels(image, 120, 60, 200, 140, [](Rgb c) { return c.r > c.b + 40; }), 50);
+  QualitySettings::SetQualityLevel(0);
+  Capture();
+  EXPECT_LT(renderer_->stats().scene.particles, all / 2);
+}
+
+TEST_F(SceneDrawingTest, TextMeshIsDrawnInTheWorldFacingTheCamera) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    GameObject& o = GameObject::Create("Sign");
+    TextMesh& t = o.AddComponent<TextMesh>();
+    t.text = "GO";
+    t.characterSize = 2;
+    t.anchor = TextAnchor::MiddleCenter;
+    t.color = Color::yellow();
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  EXPECT_EQ(renderer_->stats().scene.texts, 1);
+  int yellow = CountPixels(image, 100, 60, 220, 140, [](Rgb c) { return c.r > 180 && c.g > 160 && c.b < 100; });
+  EXPECT_GT(yellow, 100);
+  // Left-to-right reading: the "G" lies left of the centre, the "O" right of it, both drawn.
+  EXPECT_GT(CountPixels(image, 100, 60, 160, 140, [](Rgb c) { return c.r > 180 && c.b < 100; }), 30);
+  EXPECT_GT(CountPixels(image, 160, 60, 220, 140, [](Rgb c) { return c.r > 180 && c.b < 100; }), 30);
+}
+
+TEST_F(SceneDrawingTest, MalformedMeshIsSkippedWithALogLine) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    auto bad = std::make_shared<Mesh>();
+    bad->name = "broken";
+    bad->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    bad->triangles = {0, 1, 7};
+    bad->MarkModified();
+    AddMeshRenderer(GameObject::Create("Bad"), bad, Material::Create("Unlit/Color", Color::red()));
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  EXPECT_TRUE(IsColour(image, 160, 100, kBackground));
+  EXPECT_TRUE(LogSink::Instance().Contains("mesh 'broken' is not drawn"));
+}
+
+}  // namespace
+}  // namespace engine::testing
