@@ -16,7 +16,7 @@ const std::vector<OptionSpec> kPlayOptions = {
     {"scene", true, "NAME", "the scene to start in, by name or build index (default: the start-up scene)"},
     {"size", true, "WxH", "window size in pixels (default 1280x720)"},
     {"offline", false, "", "the game sees no network"},
-    {"ads", true, "PROFILE", "how the simulated ad networks behave (see below)"},
+    {"ads", true, "PROFILE", "how the simulated ad networks behave (default: player; see below)"},
     {"seed", true, "S", "seed of the random source (default: from the clock)"},
     {"mute", false, "", "no sound output"},
     {"data-dir", true, "DIR", "where the settings are kept"},
@@ -62,7 +62,8 @@ int PlayCommand(const Args& args) {
   ro.headless = false;
   ro.seed = static_cast<uint32_t>(seed);
   ro.offline = o.Has("offline");
-  ro.adsProfile = o.Get("ads", "default");
+  // In a window the player is the viewer: full-screen ads stay until closed with their button.
+  ro.adsProfile = o.Get("ads", "player");
   if (o.Has("data-dir")) ro.dataDir = o.Get("data-dir");
   std::string error;
   auto rt = Runtime::Open(ro, error);

@@ -1,5 +1,6 @@
 #include "platform/window/game_window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,8 +73,8 @@ WindowGeometry GameWindow::geometry() const {
   SDL_GetWindowSize(window_, &g.windowWidth, &g.windowHeight);
   SDL_GL_GetDrawableSize(window_, &g.drawableWidth, &g.drawableHeight);
   if (g.drawableWidth < 1 || g.drawableHeight < 1) {
-    g.drawableWidth = g.windowWidth;
-    g.drawableHeight = g.windowHeight;
+    g.drawableWidth = std::max(0, g.windowWidth);
+    g.drawableHeight = std::max(0, g.windowHeight);
   }
   return g;
 }

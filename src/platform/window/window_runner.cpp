@@ -61,11 +61,14 @@ bool WindowRunner::Step() {
     return !quit_;
   }
   WindowGeometry g = window_.geometry();
-  if (ScreenSize::width() != g.drawableWidth || ScreenSize::height() != g.drawableHeight)
+  bool visible = g.drawableWidth > 0 && g.drawableHeight > 0;  // a window shrunk to nothing draws nothing
+  if (visible && (ScreenSize::width() != g.drawableWidth || ScreenSize::height() != g.drawableHeight))
     ScreenSize::Set(g.drawableWidth, g.drawableHeight);
   world_.Frame();
-  renderer_->Render(0, g.drawableWidth, g.drawableHeight);
-  window_.Swap();
+  if (visible) {
+    renderer_->Render(0, g.drawableWidth, g.drawableHeight);
+    window_.Swap();
+  }
   if (!window_.vsync()) {
     // No vsync from the driver: keep to the display's rate by waiting out the rest of the frame.
     uint64_t period = 1000u / static_cast<uint64_t>(std::max(1, window_.refreshRate()));

@@ -2,6 +2,7 @@
 // blocks reach the device queue with a short lead, and a stalled device never lets the
 // queue (and so the sound's lag behind the game) grow without bound.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -50,7 +51,8 @@ TEST_F(AudioOutputTest, DropsBlocksWhenTheDeviceFallsFarBehind) {
 // SDL's disk driver writes what the device plays to a file: the playing source's samples,
 // at its volume, reach it.
 TEST(AudioOutputDiskTest, PlayingSourcesReachTheDevice) {
-  std::string file = ::testing::TempDir() + "bikerace-audio.raw";
+  // A file of this process's own: test runs side by side must not share it.
+  std::string file = ::testing::TempDir() + "bikerace-audio-" + std::to_string(getpid()) + ".raw";
   std::remove(file.c_str());
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
