@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/sdk/full_screen_presenter.h"
+#include "platform/sdk/primary_network.h"
 #include "platform/ui/event_system.h"
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/bike_controller.h"
@@ -76,8 +77,12 @@ bool AutoplaySession::ReachMainMenu(std::string& error) {
   world_.LoadScene(0);
   const double start = Time::realtimeSinceStartup;
   while (Time::realtimeSinceStartup - start < kStartupLimit) {
+    // A consent form waiting for the player gets the answer most players give.
+    if (auto* network = world_.FindService<engine::PrimaryAdNetwork>(); network && network->consentFormShowing())
+      network->AnswerConsentForm(true);
     world_.Frame();
-    if (!world_.sceneLoadPending() && world_.activeScene().name() == kMainMenu) return true;
+    // A player waits for the start-up's ad to go before choosing a level.
+    if (!world_.sceneLoadPending() && world_.activeScene().name() == kMainMenu && !AdOnScreen()) return true;
   }
   warnings_ += "the start-up scene did not hand over to " + std::string(kMainMenu) + " within " +
                std::to_string(static_cast<int>(kStartupLimit)) + " s; racing without it\n";

@@ -52,9 +52,9 @@ class AutoplaySession {
   AutoplaySession(engine::World& world, AutoplaySettings settings);
   ~AutoplaySession();
 
-  // The start-up scene until it hands over to "0_MainMenu". False (with the reason) when the
-  // build list has no start-up scene; a start-up that never hands over is reported and the
-  // race goes ahead anyway.
+  // The start-up scene until it has handed over to "0_MainMenu" and its ad has gone. False
+  // (with the reason) when the build list is empty; a start-up that never hands over is
+  // reported in warnings() and the race goes ahead anyway.
   bool ReachMainMenu(std::string& error);
   // Stores the level and bike as the menus do and asks for "4_Gamplay".
   bool LoadRace(std::string& error);

@@ -34,15 +34,9 @@ GameObject* Below(GameObject& root, const std::string& name) {
 
 // Attaching twice (a second call from the scene builder) must not double the behaviour.
 template <typename T>
-T& Once(GameObject& o, bool& added) {
-  T* existing = o.GetComponent<T>();
-  added = existing == nullptr;
-  return existing ? *existing : o.AddComponent<T>();
-}
-template <typename T>
 T& Once(GameObject& o) {
-  bool added;
-  return Once<T>(o, added);
+  T* existing = o.GetComponent<T>();
+  return existing ? *existing : o.AddComponent<T>();
 }
 
 GameObject* Need(GameObject& root, const char* name, const char* what) {
@@ -77,8 +71,8 @@ void AttachSpeedometer(GameObject& panel) {
   ui.bikeUI.GearText = gear ? gear->GetComponent<engine::Text>() : nullptr;
 }
 
-// A grey puff from the tail pipe: the emitter starts stopped and particlescript runs it.
-void AttachExhaust(GameObject& bike, engine::BikeController& controller) {
+// A grey puff from the tail pipe, for a bike the scene gave none.
+GameObject& MakeExhaust(GameObject& bike) {
   GameObject& exhaust = GameObject::Create("Exhaust", &bike.transform());
   exhaust.transform().SetLocalPosition({0.18f, 0.45f, -0.95f});
   exhaust.transform().SetLocalRotation(engine::Quaternion::Euler(-160, 0, 0));  // backwards and a little up
@@ -93,19 +87,26 @@ void AttachExhaust(GameObject& bike, engine::BikeController& controller) {
   smoke.shapeRadius = 0.04f;
   smoke.simulationSpace = engine::ParticleSimulationSpace::World;
   exhaust.AddComponent<engine::ParticleSystemRenderer>();
-  exhaust.AddComponent<particlescript>().bike = &controller;
+  return exhaust;
 }
 
-void AttachBike(GameObject& bike) {
+GameObject* Nth(const std::vector<GameObject*>& list, size_t i) { return i < list.size() ? list[i] : nullptr; }
+
+void AttachBike(GameObject& bike, GameObject* handlebar, GameObject* exhaust) {
   auto* controller = bike.GetComponent<engine::BikeController>();
   if (!controller) {
     Debug::LogError("rider components: bike " + bike.name() + " has no bike controller");
     return;
   }
-  bool added = false;
-  Once<ChangeDrag>(bike, added);
-  if (added) AttachExhaust(bike, *controller);
-  if (GameObject* bars = Need(bike, "Handlebar", "bike")) Once<HandleRotate>(*bars);
+  Once<ChangeDrag>(bike);
+  if (!exhaust) exhaust = Below(bike, "Exhaust");
+  if (!exhaust) exhaust = &MakeExhaust(bike);
+  // The emitter waits for particlescript to start it.
+  if (auto* smoke = exhaust->GetComponent<engine::ParticleSystem>()) smoke->playOnAwake = false;
+  else Debug::LogError("rider components: the exhaust of " + bike.name() + " has no particle emitter");
+  Once<particlescript>(*exhaust).bike = controller;
+  if (!handlebar) handlebar = Need(bike, "Handlebar", "bike");
+  if (handlebar) Once<HandleRotate>(*handlebar);
 }
 
 }  // namespace
@@ -114,8 +115,8 @@ void AttachRiderComponents(const RiderSceneParts& parts) {
   AttachDrivingButtons(parts);
   for (GameObject* panel : parts.speedometers)
     if (panel) AttachSpeedometer(*panel);
-  for (GameObject* bike : parts.bikes)
-    if (bike) AttachBike(*bike);
+  for (size_t i = 0; i < parts.bikes.size(); ++i)
+    if (GameObject* bike = parts.bikes[i]) AttachBike(*bike, Nth(parts.handlebars, i), Nth(parts.exhausts, i));
   if (parts.introCameras)
     Once<StartCam>(*parts.introCameras);
   else

@@ -6,8 +6,9 @@
 //     for the handlebars;
 //   - the controls group gets KickController over the kick buttons;
 //   - each speedometer panel gets BikeUI on its "Needle", "ShiftBar", "Speed" and "Gear";
-//   - each rideable bike gets ChangeDrag, an exhaust ("Exhaust" with particlescript) and
-//     HandleRotate on its "Handlebar";
+//   - each rideable bike gets ChangeDrag, particlescript on its exhaust emitter and
+//     HandleRotate on its handlebar (given per bike, or found: "Handlebar" below the bike;
+//     a bike without an exhaust gets one, "Exhaust");
 //   - the intro camera group gets StartCam.
 // A missing piece is reported and the rest is still attached.
 #include <vector>
@@ -24,6 +25,9 @@ struct RiderSceneParts {
   std::vector<engine::GameObject*> kickButtons;   // left and right for bikes 1, 2, 3, in pairs
   std::vector<engine::GameObject*> speedometers;  // they show the player's bike
   engine::GameObject* introCameras = nullptr;     // three children, the first one shown
+  // Per bike, in the order of `bikes` (optional).
+  std::vector<engine::GameObject*> handlebars;
+  std::vector<engine::GameObject*> exhausts;      // each with a particle emitter
 };
 
 void AttachRiderComponents(const RiderSceneParts& parts);

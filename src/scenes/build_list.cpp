@@ -3,9 +3,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "scenes/gameplay_alt_scene.h"
+#include "scenes/garage_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_menu_alt_scene.h"
-#include "scenes/main_menu_placeholder.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/startup_scene.h"
@@ -26,8 +27,8 @@ engine::SceneBuilder Pending(const char* name) {
 std::vector<engine::SceneEntry> BuildList() {
   return {
       {"Startup", BuildStartupScene},                 // 0
-      {"0_MainMenu", BuildMainMenuPlaceholder},       // 1
-      {"Garage", Pending("Garage")},                  // 2
+      {"0_MainMenu", BuildMainMenuScene},             // 1
+      {"Garage", BuildGarageScene},                   // 2
       {"Loading Screen", BuildLoadingScreenScene},    // 3
       {"4_Gamplay", BuildRaceScene},                  // 4
       {"1_BikeSelection", Pending("1_BikeSelection")},

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "race/play.h"
 #include "riders/rider_scene_setup.h"
+#include "scenes/race_scene_kicks.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_timer.h"
 #include "scenes/race_scene_triggers.h"
@@ -21,8 +22,9 @@ void BuildRaceScene(engine::Scene&) {
   BuildRaceInterface(parts);
   AttachRaceTriggers(parts);
   AttachRaceTimer(parts);
-  AttachRiderComponents(
-      {parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers, parts.introCameras});
+  AttachRiderComponents({parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers,
+                         parts.introCameras, parts.handlebars, parts.exhausts});
+  AttachKickCombat(parts);
 }
 
 }  // namespace game

@@ -63,6 +63,9 @@ bool LoadTrackSet(const std::string& directory, TrackSet& out, std::string& erro
     TrackLayout layout;
     std::string name = "track" + std::to_string(i) + ".json";
     if (!read(name, [&](const std::string& t, std::string& e) { return ParseTrackLayout(t, layout, e); })) return false;
+    std::string expected = "track" + std::to_string(i);
+    if (layout.name != expected)
+      return error = directory + "/" + name + ": names itself \"" + layout.name + "\", not \"" + expected + "\"", false;
     set.tracks.push_back(std::move(layout));
   }
   if (!ValidateTrackSet(set, why) || !CheckRaceRequirements(set, why)) return error = directory + ": " + why, false;

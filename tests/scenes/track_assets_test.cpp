@@ -3,6 +3,10 @@
 // world whose ground meets its roads.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -295,6 +299,62 @@ TEST_F(CommittedTracks, DressingStaysOffTheRoadsAndHurdlesOffTheRivalsLanes) {
       EXPECT_GT(std::fabs(r.lateral) - h.size.x / 2, 5.0f) << "level " << row.level << " hurdle in a rival's lane";
     }
   }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A copy of the committed files in a scratch folder, to damage.
+class ScratchTracks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("tracks-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    for (const auto& e : std::filesystem::directory_iterator(TrackAssetDirectory()))
+      std::filesystem::copy_file(e.path(), dir_ / e.path().filename(), std::filesystem::copy_options::overwrite_existing);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ScratchTracks, ADamagedOrMissingFileIsNamedAndNothingIsHalfLoaded) {
+  TrackSet set;
+  std::string error;
+  ASSERT_TRUE(LoadTrackSet(dir_.string(), set, error)) << error;
+  size_t courses = set.world.courses.size();
+
+  {
+    std::ofstream f(dir_ / "levels.json", std::ios::trunc);
+    f << "{\"format\": \"bikerace-levels\", \"version\": 1, \"levels\": [{\"level\": 0";
+  }
+  EXPECT_FALSE(LoadTrackSet(dir_.string(), set, error));
+  EXPECT_NE(error.find("levels.json: not valid JSON"), std::string::npos) << error;
+  EXPECT_EQ(set.world.courses.size(), courses) << "the set loaded before is kept";
+
+  std::filesystem::remove(dir_ / "track6.json");
+  std::filesystem::copy_file(TrackAssetDirectory() + "/levels.json", dir_ / "levels.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  EXPECT_FALSE(LoadTrackSet(dir_.string(), set, error));
+  EXPECT_NE(error.find("track6.json: cannot open"), std::string::npos) << error;
+
+  // Track files that name a course the world does not have, or call themselves another track.
+  auto rewrite = [&](const char* from, const char* to) {
+    std::ifstream in(TrackAssetDirectory() + "/track6.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find(from), std::string(from).size(), to);
+    std::ofstream(dir_ / "track6.json", std::ios::trunc) << text;
+  };
+  rewrite("\"course6\"", "\"course9\"");
+  EXPECT_FALSE(LoadTrackSet(dir_.string(), set, error));
+  EXPECT_NE(error.find("track \"track6\": no course named \"course9\""), std::string::npos) << error;
+  rewrite("\"track6\"", "\"track5\"");
+  EXPECT_FALSE(LoadTrackSet(dir_.string(), set, error));
+  EXPECT_NE(error.find("track6.json: names itself \"track5\""), std::string::npos) << error;
+  EXPECT_EQ(set.world.courses.size(), courses);
 }
 
 }  // namespace

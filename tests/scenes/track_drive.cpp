@@ -7,6 +7,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/ai_vehicle_controller.h"
+#include "platform/vehicles/bike_body.h"
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 
@@ -39,11 +40,7 @@ GameObject& Bike(const std::string& name, const TrackPose& start) {
   GameObject& bike = GameObject::Create(name);
   bike.transform().SetPosition(start.position + Vector3{0, 0.3f, 0});
   bike.transform().SetRotation(engine::Quaternion::Euler(0, start.yaw, 0));
-  auto& body = bike.AddComponent<engine::Rigidbody>();
-  body.mass = 200;
-  auto& box = bike.AddComponent<engine::BoxCollider>();
-  box.size = {0.5f, 0.8f, 1.9f};
-  box.center = {0, 0.8f, 0};
+  engine::AddBikeBody(bike);
   return bike;
 }
 }  // namespace

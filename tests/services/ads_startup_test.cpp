@@ -62,7 +62,7 @@ TEST(AdStartup, HeadlessRunLogsConsentInitAndLoadsAndReachesMenuAt5_8s) {
   // The manager survived the scene change it made.
   EXPECT_EQ(&ads.gameObject().transform().root().gameObject(), &ads.gameObject());
   EXPECT_EQ(ads.gameObject().scene(), &w.world().persistentScene());
-  EXPECT_EQ(AdsWorld::LogCount("Main menu placeholder loaded"), 1u);
+  EXPECT_EQ(AdsWorld::LogCount("Main menu stand-in loaded"), 1u);
 }
 
 struct ConsentCase {
@@ -166,7 +166,7 @@ TEST(AdStartup, ReturningPlayerInitialisesOnceAndLoadsTheMenuOnce) {
   EXPECT_TRUE(AdsWorld::Logged("Ad consent updated."));
   EXPECT_EQ(w.primary().initializeCount(), 1);
   EXPECT_EQ(w.secondary().initializeCount(), 1);
-  EXPECT_EQ(AdsWorld::LogCount("Main menu placeholder loaded"), 1u);
+  EXPECT_EQ(AdsWorld::LogCount("Main menu stand-in loaded"), 1u);
   EXPECT_EQ(w.scene(), "0_MainMenu");
 }
 
@@ -194,7 +194,7 @@ TEST(AdStartup, ASecondManagerDestroysItselfAndKeepsTheFirstOnesWishes) {
 TEST(AdStartup, AManagerWithoutConsentControllerStillReachesTheMenu) {
   AdsWorld w;
   w.world().SetBuildList({{"Startup", [](engine::Scene&) { engine::GameObject::Create("Ads").AddComponent<VelkoAdsNetwork>(); }},
-                          {"0_MainMenu", BuildMainMenuPlaceholder}});
+                          {"0_MainMenu", BuildMainMenuStandIn}});
   w.Start();
   w.Run(2.5);
   EXPECT_TRUE(AdsWorld::Logged("no consent controller"));

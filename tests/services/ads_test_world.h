@@ -1,5 +1,5 @@
 #pragma once
-// A World with the start-up scene and the main-menu placeholder as its build list, a fresh
+// A World with the start-up scene and the main-menu stand-in as its build list, a fresh
 // settings store and a chosen ad sandbox profile, stepped on the simulated clock.
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include "platform/sdk/full_screen_presenter.h"
 #include "platform/sdk/primary_network.h"
 #include "platform/sdk/secondary_network.h"
-#include "scenes/main_menu_placeholder.h"
 #include "scenes/startup_scene.h"
 #include "services/ads/velko_ads_network.h"
+#include "main_menu_stand_in.h"
 
 namespace game::testing {
 
@@ -29,7 +29,7 @@ class AdsWorld {
       : prefs_(engine::PrefsStore::InMemory()) {
     engine::LogSink::Instance().Clear();
     engine::PlayerPrefs::SetStore(prefs_.get());
-    world_.SetBuildList({{"Startup", BuildStartupScene}, {"0_MainMenu", BuildMainMenuPlaceholder}});
+    world_.SetBuildList({{"Startup", BuildStartupScene}, {"0_MainMenu", BuildMainMenuStandIn}});
     EXPECT_TRUE(engine::AdSandbox::SetProfile(profile));
     if (edit) edit(engine::AdSandbox::Instance().mutableProfile());
   }

@@ -28,13 +28,15 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const Command& c) {
     // script is told the click did nothing.
     engine::GameObject* handler = engine::EventSystem::HandlerFor(o);
     auto* button = handler ? handler->GetComponent<engine::Selectable>() : nullptr;
+    // Asked before the touch: a button may lock itself when its click runs.
+    const bool usable = !button || button->IsInteractable();
     engine::UIActionResult r;
     if (c.op == Op::Press) r = events.Press(o);
     else if (c.op == Op::Release) r = events.Release(o);
     else r = events.Click(o);
     if (!r) return Outcome::Fail("not " + std::string(c.op == Op::Release ? "released" : "pressed") + ": " + r.reason);
     if (c.op == Op::Click && !r.reason.empty()) return Outcome::Fail("not clicked: " + r.reason);
-    if (c.op != Op::Release && button && !button->IsInteractable())
+    if (c.op != Op::Release && !usable)
       return Outcome::Fail(Q(c.path) + " is not clickable (its button is not interactable)");
     return Outcome::Ok();
   }

@@ -163,5 +163,10 @@ ClassBuilder<T> ClassInfo::Of(std::string name, const ClassInfo* base) {
  public:                                                                             \
   static const ::engine::ClassInfo& StaticClass();                                   \
   const ::engine::ClassInfo& classInfo() const override { return StaticClass(); }    \
+  ::engine::FrameHooks frameHooks() const override {                                 \
+    return {::engine::FrameHookMask<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
+                                    decltype(&Type::LateUpdate)>(),                  \
+            &typeid(Type)};                                                          \
+  }                                                                                  \
                                                                                      \
  private:

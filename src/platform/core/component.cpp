@@ -18,6 +18,11 @@ const ClassInfo& Component::classInfo() const {
 
 const std::string& Component::className() const { return classInfo().name(); }
 
+uint8_t Component::frameHookMask() const {
+  FrameHooks h = frameHooks();
+  return *h.declaredBy == typeid(*this) ? h.mask : static_cast<uint8_t>(kAllFrameHooks);
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

@@ -1,8 +1,11 @@
 #pragma once
 // The base of every behaviour on a scene object. The World calls the hooks at the moments
 // the frame order gives; each is a no-op by default.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/sequence.h"
 #include "platform/core/value.h"
@@ -13,8 +16,30 @@ class GameObject;
 class Transform;
 class ClassInfo;
 class Collider;
+class Component;
 struct Collision;
 struct PointerEventData;
+
+// The per-frame hooks a class overrides. The World walks only the components that have a
+// hook, so the many scene pieces with none (colliders, renderers, markers) cost nothing a frame.
+enum FrameHook : uint8_t {
+  kHookFixedUpdate = 1,
+  kHookUpdate = 2,
+  kHookLateUpdate = 4,
+  kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
+};
+struct FrameHooks {
+  uint8_t mask;
+  const std::type_info* declaredBy;  // the class the mask was worked out for
+};
+// A member pointer still of Component's type means the class left the hook alone.
+template <typename Fixed, typename Update, typename Late>
+constexpr uint8_t FrameHookMask() {
+  using Unchanged = void (Component::*)();
+  return static_cast<uint8_t>((std::is_same_v<Fixed, Unchanged> ? 0 : kHookFixedUpdate) |
+                              (std::is_same_v<Update, Unchanged> ? 0 : kHookUpdate) |
+                              (std::is_same_v<Late, Unchanged> ? 0 : kHookLateUpdate));
+}
 
 class Component {
  public:
@@ -28,6 +53,10 @@ class Component {
   // The class's table of named operations and fields; see class_info.h.
   virtual const ClassInfo& classInfo() const;
   const std::string& className() const;
+  // Set by ENGINE_COMPONENT; a class without it (or a subclass of one that has it but lacks
+  // it itself) is given every hook, so nothing it overrides is ever skipped.
+  virtual FrameHooks frameHooks() const { return {kAllFrameHooks, &typeid(Component)}; }
+  uint8_t frameHookMask() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);

@@ -9,24 +9,38 @@ namespace engine {
 
 const std::string& Transform::name() const { return owner_->name(); }
 
-Vector3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::Recompute() const {
+  if (parent_) {
+    const WorldPlacement& up = parent_->Cached();
+    world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
+    world_.rotation = (up.rotation * localRotation_).normalized();
+    world_.scale = Vector3::Scale(up.scale, localScale_);
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldValid_ = true;
+}
+
+void Transform::Changed() {
+  changeStamp_ = ++latestStamp_;
+  if (!worldValid_) return;
+  ForgetWorldPlacement();
+}
+
+void Transform::ForgetWorldPlacement() {
+  worldValid_ = false;
+  for (Transform* c : children_)
+    if (c->worldValid_) c->ForgetWorldPlacement();
 }
 
 void Transform::SetPosition(const Vector3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-}
-
-Quaternion Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+  Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
-}
-
-Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  Changed();
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -46,16 +60,18 @@ void Transform::Translate(const Vector3& d, Space space) {
 
 void Transform::Rotate(const Vector3& eulerDeg, Space space) {
   Quaternion e = Quaternion::Euler(eulerDeg);
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = (localRotation_ * e).normalized();
-  else
+    Changed();
+  } else
     SetRotation(e * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float deg, Space space) {
-  if (space == Space::Self)
+  if (space == Space::Self) {
     localRotation_ = (localRotation_ * Quaternion::AngleAxis(deg, axis)).normalized();
-  else
+    Changed();
+  } else
     SetRotation(Quaternion::AngleAxis(deg, axis) * rotation());
 }
 
@@ -84,12 +100,14 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  Changed();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
     auto safe = [](float v) { return std::fabs(v) < 1e-12f ? 1.0f : v; };
     localScale_ = {ws.x / safe(ps.x), ws.y / safe(ps.y), ws.z / safe(ps.z)};
+    Changed();
   }
   World::current().OnParentChanged(*owner_);
 }

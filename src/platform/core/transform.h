@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale under an optional parent.
-// World values are computed from the parent chain when asked for.
+// World values are composed from the parent chain when first asked for after a change and
+// kept until this transform or one above it moves again.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -23,23 +25,35 @@ class Transform {
 
   // Local placement.
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    Changed();
+  }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+  void SetLocalRotation(const Quaternion& q) {
+    localRotation_ = q.normalized();
+    Changed();
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(const Vector3& e) {
+    localRotation_ = Quaternion::Euler(e);
+    Changed();
+  }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    Changed();
+  }
 
   // World placement.
-  Vector3 position() const;
+  Vector3 position() const { return Cached().position; }
   void SetPosition(const Vector3& p);
-  Quaternion rotation() const;
+  Quaternion rotation() const { return Cached().rotation; }
   void SetRotation(const Quaternion& q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(const Vector3& p, const Quaternion& q) { SetPosition(p); SetRotation(q); }
-  Vector3 lossyScale() const;
+  Vector3 lossyScale() const { return Cached().scale; }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -72,7 +86,27 @@ class Transform {
   void SetAsLastSibling();
   void SetAsFirstSibling();
 
+  // Raised each time this transform's own placement or parent changes. A world placement
+  // is unchanged since stamp S when no transform from here to the root has a stamp above S.
+  uint64_t changeStamp() const { return changeStamp_; }
+  static uint64_t latestChangeStamp() { return latestStamp_; }
+
  private:
+  struct WorldPlacement {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale = Vector3::one();
+  };
+  const WorldPlacement& Cached() const {
+    if (!worldValid_) Recompute();
+    return world_;
+  }
+  void Recompute() const;
+  // Forgets the world placement here and below. A transform whose placement is not kept
+  // never has one kept below it, so the walk stops at the first one already forgotten.
+  void Changed();
+  void ForgetWorldPlacement();
+
   friend class GameObject;
   friend class World;
   GameObject* owner_;
@@ -81,6 +115,10 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  mutable WorldPlacement world_;
+  mutable bool worldValid_ = false;
+  uint64_t changeStamp_ = 0;
+  static inline uint64_t latestStamp_ = 0;
 };
 
 }  // namespace engine

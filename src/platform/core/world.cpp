@@ -172,6 +172,10 @@ void World::MoveSubtree(GameObject& root, Scene& target) {
 void World::OnAttached(Component& c) {
   c.serial_ = NextSerial();
   registry_.push_back(&c);
+  const uint8_t hooks = c.frameHookMask();
+  if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
+  if (hooks & kHookUpdate) updaters_.push_back(&c);
+  if (hooks & kHookLateUpdate) lateUpdaters_.push_back(&c);
   if (!building_) Refresh(c);
 }
 
@@ -245,6 +249,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   bool wasAwake = c.awoken_;
   c.destroyed_ = true;  // left in the registry until the next compaction
+  compactionDue_ = true;
   CancelTimedCalls(c, nullptr);
   StopSequences(c);
   if (wasAwake && !silentTeardown_) c.OnDestroy();
@@ -262,6 +267,7 @@ void World::DestroyNow(GameObject& o) {
     auto& sib = o.transform_.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &o.transform_), sib.end());
     o.transform_.parent_ = nullptr;
+    o.transform_.Changed();
   }
   if (o.scene_) o.scene_->Unindex(&o);
 }
@@ -278,7 +284,13 @@ void World::RunDestroys() {
 }
 
 void World::CompactRegistry() {
-  std::erase_if(registry_, [](const Component* c) { return c->destroyed_; });
+  if (!compactionDue_) return;
+  compactionDue_ = false;
+  auto gone = [](const Component* c) { return c->destroyed_; };
+  std::erase_if(registry_, gone);
+  std::erase_if(fixedUpdaters_, gone);
+  std::erase_if(updaters_, gone);
+  std::erase_if(lateUpdaters_, gone);
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
                       pendingStart_.end());
 }
@@ -309,12 +321,12 @@ void World::RunStarts() {
 }
 
 template <typename Hook>
-void World::ForEachRunningComponent(Hook hook) {
+void World::ForEachRunningComponent(std::vector<Component*>& list, Hook hook) {
   // Components added during the pass wait for the next one; the size is read again each
-  // step because a scene built from inside a hook may shrink the registry.
-  const size_t n = registry_.size();
-  for (size_t i = 0; i < n && i < registry_.size(); ++i) {
-    Component* c = registry_[i];
+  // step because a scene built from inside a hook may shrink the list.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->started_ && c->isActiveAndEnabled()) hook(*c);
   }
 }
@@ -348,7 +360,7 @@ void World::Frame() {
     Time::fixedTime += Time::fixedDeltaTime;
     Time::inFixedTimeStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
-    ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
+    ForEachRunningComponent(fixedUpdaters_, [](Component& c) { c.FixedUpdate(); });
     for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnFixedStep();
     Time::deltaTime = frameDelta;
     Time::inFixedTimeStep = false;
@@ -359,12 +371,12 @@ void World::Frame() {
   // By index: a service made during a hook (first use) must not invalidate the walk.
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnInput();
   RunStarts();
-  ForEachRunningComponent([](Component& c) { c.Update(); });
+  ForEachRunningComponent(updaters_, [](Component& c) { c.Update(); });
   RunTimedCalls();
   ResumeSequences(false);
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnTweens();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnAnimation();
-  ForEachRunningComponent([](Component& c) { c.LateUpdate(); });
+  ForEachRunningComponent(lateUpdaters_, [](Component& c) { c.LateUpdate(); });
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnDraw();
   ResumeSequences(true);
 

@@ -135,7 +135,7 @@ class World {
   void MoveSubtree(GameObject& root, Scene& target);
   void DropPendingDestroysIn(const Scene& s);
   template <typename Hook>
-  void ForEachRunningComponent(Hook hook);
+  void ForEachRunningComponent(std::vector<Component*>& list, Hook hook);
   void DoLoad(int buildIndex);
   void AwakeScene(Scene& s);
   void UnloadScene(Scene& s);
@@ -161,6 +161,11 @@ class World {
   uint64_t serial_ = 0;
 
   std::vector<Component*> registry_;        // creation order; destroyed ones until compaction
+  // The same order, holding only the components whose class has that hook.
+  std::vector<Component*> fixedUpdaters_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  bool compactionDue_ = false;              // a component was destroyed since the last compaction
   std::vector<Component*> pendingStart_;
   std::vector<TimedCall> timers_;
   uint64_t timerOrder_ = 0;

@@ -196,5 +196,82 @@ TEST_F(LifecycleTest, ApplicationPauseReachesActiveComponents) {
   EXPECT_THAT(lines(), ElementsAre("on:paused", "on:resumed"));
 }
 
+// Classes that leave some per-frame hooks alone; the frame must still reach each hook a
+// class does have, however it came by it.
+void NoteFrame(const Component& c, const char* hook) {
+  testing_support::Journal::Instance().Add(c.gameObject().name() + ":" + hook);
+}
+class LateOnly : public Component {
+  ENGINE_COMPONENT(LateOnly)
+ public:
+  void LateUpdate() override { NoteFrame(*this, "LateUpdate"); }
+};
+const ClassInfo& LateOnly::StaticClass() {
+  static const ClassInfo info = ClassInfo::Of<LateOnly>("LateOnly");
+  return info;
+}
+// Adds Update without a table of its own: it must not be taken for its base.
+class LateAndUpdate : public LateOnly {
+ public:
+  void Update() override { NoteFrame(*this, "Update"); }
+};
+// Inherits LateUpdate and declares its own table.
+class InheritedLate : public LateOnly {
+  ENGINE_COMPONENT(InheritedLate)
+};
+const ClassInfo& InheritedLate::StaticClass() {
+  static const ClassInfo info = ClassInfo::Of<InheritedLate>("InheritedLate");
+  return info;
+}
+// No table at all.
+class PlainFixed : public Component {
+ public:
+  void FixedUpdate() override { NoteFrame(*this, "FixedUpdate"); }
+};
+class Hookless : public Component {
+  ENGINE_COMPONENT(Hookless)
+};
+const ClassInfo& Hookless::StaticClass() {
+  static const ClassInfo info = ClassInfo::Of<Hookless>("Hookless");
+  return info;
+}
+
+TEST_F(LifecycleTest, EachFrameHookReachesEveryClassThatHasItInCreationOrder) {
+  EXPECT_EQ((FrameHookMask<decltype(&Hookless::FixedUpdate), decltype(&Hookless::Update),
+                           decltype(&Hookless::LateUpdate)>()),
+            0);
+  world.BuildScene("s", [](Scene&) {
+    MakeRecorder("a").logFrames = true;
+    GameObject::Create("b").AddComponent<LateOnly>();
+    GameObject::Create("c").AddComponent<LateAndUpdate>();
+    GameObject::Create("d").AddComponent<InheritedLate>();
+    GameObject::Create("e").AddComponent<PlainFixed>();
+    GameObject::Create("f").AddComponent<Hookless>();
+    MakeRecorder("g").logFrames = true;
+  });
+  world.Frame();
+  world.Frame();  // the second frame holds the first fixed step
+  auto frame = testing_support::Journal::Instance().lines();
+  std::vector<std::string> hooks;
+  for (size_t i = 0; i < frame.size(); ++i)
+    if (frame[i].find("Update") != std::string::npos) hooks.push_back(frame[i]);
+  EXPECT_THAT(hooks, ElementsAre("a:Update", "c:Update", "g:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate",
+                                 "d:LateUpdate", "g:LateUpdate",  // first frame
+                                 "a:FixedUpdate", "e:FixedUpdate", "g:FixedUpdate", "a:Update", "c:Update",
+                                 "g:Update", "a:LateUpdate", "b:LateUpdate", "c:LateUpdate", "d:LateUpdate",
+                                 "g:LateUpdate"));
+
+  // A destroyed component leaves every walk; the others keep their order.
+  GameObject::Destroy(GameObject::Find("c"));
+  testing_support::Journal::Instance().Clear();
+  world.Frame();  // the destroy lands at the end of this frame
+  testing_support::Journal::Instance().Clear();
+  world.Frame();
+  std::vector<std::string> after;
+  for (const auto& line : testing_support::Journal::Instance().lines())
+    if (line.find("Update") != std::string::npos && line.find("Fixed") == std::string::npos) after.push_back(line);
+  EXPECT_THAT(after, ElementsAre("a:Update", "g:Update", "a:LateUpdate", "b:LateUpdate", "d:LateUpdate", "g:LateUpdate"));
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
 #include "recorder.h"
@@ -71,6 +74,70 @@ TEST_F(TransformTest, WorldPlacementComposesParentPositionRotationAndScale) {
   ExpectNear(child.transform().localEulerAngles(), {0, 270, 0}, 1e-2f);
   ExpectNear(child.transform().InverseTransformPoint(child.transform().TransformPoint({1, 2, 3})),
              {1, 2, 3});
+}
+
+TEST_F(TransformTest, WorldPlacementReadBeforeAChangeAboveIsNeverStale) {
+  // grandparent > parent > child, with the child's world placement read before each change.
+  GameObject& gp = GameObject::Create("gp");
+  GameObject& p = GameObject::Create("p", &gp.transform());
+  GameObject& c = GameObject::Create("c", &p.transform());
+  GameObject& other = GameObject::Create("other");
+  other.transform().SetPosition({0, 0, 50});
+  other.transform().SetEulerAngles({90, 0, 0});
+  p.transform().SetLocalPosition({1, 2, 3});
+  c.transform().SetLocalPosition({0, 0, 1});
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"grandparent moves", [&] { gp.transform().SetPosition({5, 0, 0}); }},
+      {"grandparent local move", [&] { gp.transform().SetLocalPosition({-5, 1, 0}); }},
+      {"grandparent turns", [&] { gp.transform().SetEulerAngles({0, 90, 0}); }},
+      {"grandparent local turn", [&] { gp.transform().SetLocalRotation(Quaternion::Euler({0, 0, 30})); }},
+      {"grandparent local euler", [&] { gp.transform().SetLocalEulerAngles({10, 20, 30}); }},
+      {"grandparent scales", [&] { gp.transform().SetLocalScale({2, 3, 4}); }},
+      {"parent rotates in self space", [&] { p.transform().Rotate({0, 45, 0}, Space::Self); }},
+      {"parent rotates about an axis", [&] { p.transform().Rotate(Vector3::right(), 30, Space::Self); }},
+      {"parent translates", [&] { p.transform().Translate({0, 1, 0}); }},
+      {"parent rotates around a point", [&] { p.transform().RotateAround({0, 0, 0}, Vector3::up(), 60); }},
+      {"parent looks at a point", [&] { p.transform().LookAt({9, 9, 9}); }},
+      {"parent moves to another parent, keeping its locals", [&] { p.transform().SetParent(&other.transform(), false); }},
+      {"the new parent moves", [&] { other.transform().SetPosition({3, 3, 3}); }},
+      {"parent comes back, keeping its world placement", [&] { p.transform().SetParent(&gp.transform(), true); }},
+      {"parent leaves every parent", [&] { p.transform().SetParent(nullptr, false); }},
+  };
+  for (const auto& step : changes) {
+    (void)c.transform().position();  // the placement is read (and kept) before the change
+    step.apply();
+    // Composed afresh from the local values, root first, by hand.
+    std::vector<const Transform*> chain;
+    for (const Transform* t = &c.transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
+    Vector3 pos;
+    Quaternion rot = Quaternion::identity();
+    Vector3 scale = Vector3::one();
+    for (const Transform* t : chain) {
+      pos = pos + rot * Vector3::Scale(scale, t->localPosition());
+      rot = (rot * t->localRotation()).normalized();
+      scale = Vector3::Scale(scale, t->localScale());
+    }
+    SCOPED_TRACE(step.change);
+    ExpectNear(c.transform().position(), pos);
+    ExpectNear(c.transform().lossyScale(), scale);
+    ExpectNear(c.transform().forward(), rot * Vector3::forward());
+    ExpectNear(c.transform().up(), rot * Vector3::up());
+  }
+}
+
+TEST_F(TransformTest, ChildOfADestroyedParentStandsAtItsLocalPlacement) {
+  GameObject& p = GameObject::Create("p");
+  p.transform().SetPosition({10, 0, 0});
+  GameObject& c = GameObject::Create("c", &p.transform());
+  c.transform().SetLocalPosition({1, 0, 0});
+  ExpectNear(c.transform().position(), {11, 0, 0});
+  // Taken out of the hierarchy as it goes, so its transform is a root again.
+  GameObject::DestroyImmediate(&c);
+  EXPECT_EQ(c.transform().parent(), nullptr);
+  ExpectNear(c.transform().position(), {1, 0, 0});
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPlacementOrLocalValues) {

@@ -109,6 +109,30 @@ TEST_F(RaycastTest, MovedCollidersAreSeenAfterSyncOrTheNextStep) {
   EXPECT_EQ(hit.collider, far);
 }
 
+TEST_F(RaycastTest, ColliderFollowsAParentMovedAfterManyStillSteps) {
+  // Scenery left alone for a while is not looked at again until something above it moves.
+  Steps(5);
+  wall->gameObject().SetActive(false);
+  Steps(2);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({6, 0, 0}, Right(), hit));
+  EXPECT_EQ(hit.collider, far);
+  skip->transform().SetPosition({30, 0, 0});
+  Steps(2);
+  ASSERT_TRUE(Physics::Raycast({6, 0, 0}, Right(), hit));
+  EXPECT_NEAR(hit.point.x, 29.5f, 1e-3f) << "the parent's move carried the box along";
+  skip->transform().Rotate({0, 0, 90}, Space::Self);
+  skip->transform().SetLocalScale({4, 4, 4});
+  Steps(2);
+  ASSERT_TRUE(Physics::Raycast({6, 0, 0}, Right(), hit));
+  EXPECT_NEAR(hit.point.x, 28.0f, 1e-3f) << "the parent's scale reached the box";
+  far->transform().SetParent(nullptr, false);  // its local placement now stands in the world
+  Steps(2);
+  ASSERT_TRUE(Physics::Raycast({-6, 0, 0}, Right(), hit));
+  EXPECT_EQ(hit.collider, far);
+  EXPECT_NEAR(hit.point.x, -0.5f, 1e-3f);
+}
+
 TEST_F(RaycastTest, MeaninglessRaysHitNothing) {
   const struct {
     Vector3 origin, direction;

@@ -82,21 +82,27 @@ TEST_F(Fixture, SteeringTurnsItAndTheEngineStopLeavesItRolling) {
   EXPECT_LT(r.vc->speed(), before);
 }
 
-TEST_F(Fixture, SwitchedOffItFallsAndSwitchedOnItRightsItself) {
+TEST_F(Fixture, KickedWhileSwitchedOffItTumblesAndSwitchedOnAgainItRightsItself) {
   Rival r;
   Build([&] {
     testing::Ground();
     r = MakeRival();
   });
-  Seconds(0.5f);
-  r.vc->SetEnabled(false);
-  r.bike->transform().SetRotation(Quaternion::Euler(0, 45, 50));
+  r.vc->throttle = 0.5f;
   Seconds(2);
-  EXPECT_LT(Uprightness(r.bike->transform()), 0.5f) << "nothing holds it up";
+  // A kick: the controller off, the bike stopped and thrown along world x with a spin about it.
+  r.vc->SetEnabled(false);
+  r.body->SetVelocity(Vector3::zero());
+  r.body->AddForce({1000, 0, 0}, ForceMode::Impulse);
+  r.body->AddTorque({1000, 0, 0}, ForceMode::Impulse);
+  Seconds(3);
+  EXPECT_LT(Uprightness(r.bike->transform()), 0.7f) << "nothing holds it up";
   r.vc->SetEnabled(true);
   Seconds(2);
   EXPECT_GT(Uprightness(r.bike->transform()), 0.98f);
   EXPECT_TRUE(r.vc->grounded());
+  Seconds(2);
+  EXPECT_GT(r.vc->speed(), 20) << "and rides on";
 }
 
 TEST_F(Fixture, StuckAgainstAWallItBacksOffOnlyWithAutomaticReverse) {

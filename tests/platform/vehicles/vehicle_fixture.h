@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/vehicles/bike_body.h"
 
 namespace engine::testing {
 
@@ -29,19 +30,14 @@ inline GameObject& Ground(float size = 4000) {
   return g;
 }
 
-// A bike body: a 200 kg rigid body with a chassis box, standing on the ground at `at`.
+// A bike body standing on the ground at `at`.
 inline GameObject& BikeBody(const std::string& name, const Vector3& at = {}, float yaw = 0) {
   GameObject& bike = GameObject::Create(name);
   bike.transform().SetPosition(at + Vector3{0, 0.2f, 0});
   bike.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
-  auto& body = bike.AddComponent<Rigidbody>();
-  body.mass = 200;
-  auto& box = bike.AddComponent<BoxCollider>();
-  box.size = {0.5f, 0.8f, 1.9f};
-  box.center = {0, 0.8f, 0};
+  AddBikeBody(bike);
   return bike;
 }
-
 
 class VehicleTest : public ::testing::Test {
  protected:

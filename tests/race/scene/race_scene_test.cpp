@@ -13,6 +13,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/device/device_service.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
@@ -186,6 +187,59 @@ TEST_F(RaceScene, TheButtonsRunTheControllersOperations) {
   // The loading panel takes the player back to the main menu.
   world.RunFor(8.0);
   EXPECT_EQ(world.activeScene().name(), "0_MainMenu");
+}
+
+// Each result and pause panel button, clicked with its panel open, runs the operation the
+// panel promises. The ways on tell themselves apart by the level they leave for the next
+// race and by the ad they ask for (no ad manager here, so each request is logged as dropped).
+TEST_F(RaceScene, ThePanelButtonsLeadOnAsTheirPanelsSay) {
+  struct Case {
+    const char* button;
+    int levelAfter;           // GameManager::currentLevel after the click, from 5
+    const char* loggedAd;     // the ad request the operation makes, or null
+    const char* notLoggedAd;  // one it must not make
+  };
+  const Case cases[] = {
+      {"LevelCompleted/Next", 5, "ShowSecondaryInterstitial", "ShowInterstitial"},  // PlayNextLevel
+      {"LevelCompleted/PlayAgain", 4, nullptr, "Interstitial"},                      // PlayThisLevel
+      {"LevelFailPanel/Retry", 5, "ShowInterstitial", "ShowSecondaryInterstitial"},  // ReplayLevel
+      {"PausePanel/Restart", 5, "ShowInterstitial", "ShowSecondaryInterstitial"},    // ReplayLevel
+      {"GameCompleted/PlayAgain", 5, "ShowInterstitial", "ShowSecondaryInterstitial"},  // ReplayLevel
+  };
+  auto& events = engine::EventSystem::Instance();
+  for (const Case& c : cases) {
+    Race(5);
+    RunTo(4.8);
+    GameManager::currentLevel = 5;
+    engine::LogSink::Instance().Clear();
+    GameObject& button = Obj(c.button);
+    button.transform().parent()->gameObject().SetActive(true);
+    ASSERT_TRUE(events.Click(button)) << c.button;
+    EXPECT_EQ(GameManager::currentLevel, c.levelAfter) << c.button;
+    if (c.loggedAd) {
+      EXPECT_TRUE(engine::LogSink::Instance().Contains(std::string(c.loggedAd) + " dropped")) << c.button;
+    }
+    EXPECT_FALSE(engine::LogSink::Instance().Contains(std::string(c.notLoggedAd) + " dropped")) << c.button;
+    world.Frame();  // the reload: a fresh race of that level, its panels closed
+    EXPECT_EQ(world.activeScene().name(), "4_Gamplay") << c.button;
+    ASSERT_NE(play::playScript, nullptr) << c.button;
+    EXPECT_EQ(play::playScript->level, c.levelAfter) << c.button;
+    EXPECT_FALSE(Obj(c.button).transform().parent()->gameObject().activeSelf()) << c.button;
+  }
+
+  play& p = Race(5);
+  RunTo(4.8);
+  p.LevelCompleted->SetActive(true);
+  ASSERT_TRUE(events.Click(Obj("LevelCompleted/RateUs")));
+  EXPECT_EQ(engine::DeviceService::Instance().openedAddresses().size(), 1u);
+
+  GameManager::Instance().pressed = true;
+  ASSERT_TRUE(events.Click(Obj("RateUsScreen/NoThanks")));
+  EXPECT_FALSE(GameManager::Instance().pressed);
+
+  p.LevelFailPanel->SetActive(true);
+  ASSERT_TRUE(events.Click(Obj("LevelFailPanel/SkipLevel")));
+  EXPECT_TRUE(Obj("WatchAdPanelSKIP").activeSelf());
 }
 
 }  // namespace

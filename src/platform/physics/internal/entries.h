@@ -61,6 +61,7 @@ struct ColliderEntry : Record {
   Vector3 offset;        // the shape's centre from the object's origin, rotated frame, scaled
   float volume = 0;
   std::vector<const Transform*> ancestors;  // chain at the last resolve: detects re-parenting
+  uint64_t syncedStamp = 0;  // Transform::latestChangeStamp() when its placement was last checked
   Pose lastPose;          // Static: world pose; Child/Follower: pose relative to the body's object
   btTransform shapeFrame; // Child/Follower: shape frame relative to the body's object
   std::unique_ptr<btCollisionShape> shape;

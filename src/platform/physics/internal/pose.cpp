@@ -29,6 +29,12 @@ Pose WorldPose(const std::vector<const Transform*>& chain) {
   return chain.empty() ? Pose{} : ComposeChain(chain, chain.size() - 1);
 }
 
+bool ChainChangedSince(const Transform& t, uint64_t stamp) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->changeStamp() > stamp) return true;
+  return false;
+}
+
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor) {
   for (size_t i = 0; i < chain.size(); ++i)
     if (chain[i] == ancestor) return static_cast<int>(i);

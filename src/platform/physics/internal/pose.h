@@ -1,6 +1,7 @@
 #pragma once
 // Placement read straight from the transform chain in one walk, so the per-step checks for
 // moved objects cost one pass over each hierarchy.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -25,6 +26,8 @@ void CollectChain(const Transform& t, std::vector<const Transform*>& chain);
 // Transform composes them: the pose of chain[bottom] in the space of chain[top]'s parent.
 Pose ComposeChain(const std::vector<const Transform*>& chain, size_t top, size_t bottom = 0);
 Pose WorldPose(const std::vector<const Transform*>& chain);
+// Whether `t` or any transform above it changed after `stamp` (see Transform::changeStamp).
+bool ChainChangedSince(const Transform& t, uint64_t stamp);
 // Index of `ancestor` in the chain, or -1.
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor);
 

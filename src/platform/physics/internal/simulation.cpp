@@ -235,6 +235,7 @@ void Simulation::Flush() {
 
 void Simulation::Resolve(ColliderEntry& e) {
   e.needsResolve = false;
+  e.syncedStamp = 0;  // the next sync looks at the whole chain again
   CollectChain(e.collider->transform(), chain_);
   BodyEntry* owner = nullptr;
   for (const Transform* t : chain_) {
@@ -255,6 +256,7 @@ void Simulation::Resolve(ColliderEntry& e) {
 
 void Simulation::Rebuild(ColliderEntry& e) {
   e.needsRebuild = false;
+  e.syncedStamp = 0;
   Collider& c = *e.collider;
   RemoveObject(e);
   if (e.role == Role::Child && e.owner) e.owner->dirty = true;

@@ -129,16 +129,26 @@ void Simulation::TeleportBody(BodyEntry& b) {
 void Simulation::SyncCollider(ColliderEntry& e) {
   if (e.needsResolve || e.needsRebuild) return;
   Collider& c = *e.collider;
-  CollectChain(c.transform(), chain_);
-  if (chain_ != e.ancestors) {
-    e.needsResolve = true;
-    structureDirty_ = true;
-    return;
-  }
   if (c.isTrigger != e.trigger || c.gameObject().layer != e.layer || c.friction != e.friction ||
       c.bounciness != e.bounciness || !(c.shapeDesc() == e.desc)) {
     e.needsRebuild = true;
     structureDirty_ = true;
+    return;
+  }
+  // Most colliders are scenery that never moves: one look up the chain's stamps tells, with
+  // no placement composed. Re-parenting stamps the moved transform, so it shows here too.
+  const uint64_t checkedAt = e.syncedStamp;
+  e.syncedStamp = Transform::latestChangeStamp();
+  if (checkedAt != 0 && !ChainChangedSince(c.transform(), checkedAt)) {
+    if (e.role == Role::Follower && e.objectInWorld)
+      e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
+    return;
+  }
+  CollectChain(c.transform(), chain_);
+  if (chain_ != e.ancestors) {
+    e.needsResolve = true;
+    structureDirty_ = true;
+    e.syncedStamp = 0;
     return;
   }
   switch (e.role) {

@@ -1,0 +1,161 @@
+#include "scenes/main_menu_scene.h"
+
+#include "core/audio_manager.h"
+#include "menus/main_menu_canvas.h"
+#include "menus/menu_script.h"
+#include "menus/quality_setting.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_factory.h"
+#include "scenes/menu_scene_parts.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+namespace ui = engine::ui;
+using namespace menu_parts;
+
+namespace {
+constexpr int kLevels = 15;
+
+Sound Entry(const char* name, const char* clip, bool loop) {
+  Sound s;
+  s.name = name;
+  s.clip = engine::SoundLibrary::Get(clip);
+  s.loop = loop;
+  return s;
+}
+
+void SoundService() {
+  auto& service = GameObject::Create("AudioManager").AddComponent<AudioManager>();
+  // Entry 0 is the music; the menu's own music source plays it, so it does not start here.
+  service.sounds = {Entry("Music", "MenuMusic", true), Entry("ClickSound", "ClickSound", false),
+                    Entry("Clicked", "Clicked", false)};
+}
+
+engine::AudioSource& Music() {
+  auto& source = GameObject::Create("BGM").AddComponent<engine::AudioSource>();
+  source.clip = engine::SoundLibrary::Get("MenuMusic");
+  source.loop = true;
+  source.playOnAwake = false;
+  return source;
+}
+
+GameObject& Empty(const char* name, Transform& parent) {
+  return ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+}
+
+void StartPanel(MenuScript& menu, Transform& canvas) {
+  GameObject& starting = Empty("Starting", canvas);
+  Transform& s = starting.transform();
+  Bound(&menu, "Play", s, "PLAY", "StartButton", {0, 90}, {360, 84});
+  menu.GarageButtons = &Bound(&menu, "Garage", s, "GARAGE", "GarageBtn", {0, -10}).gameObject();
+  Bound(&menu, "Settings", s, "SETTINGS", "SettingsButton", {0, -100});
+  Bound(&menu, "Quit", s, "QUIT", "QuitButton", {0, -190});
+  Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
+  Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
+  Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
+  // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
+  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, 90}, {300, 64});
+  menu.Starting = &starting;
+}
+
+void LevelPanel(MenuScript& menu, MainMenuCanvas& locks, Transform& canvas) {
+  GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL");
+  Transform& p = panel.transform();
+  for (int level = 0; level < kLevels; ++level) {
+    const Vector2 at{-480.0f + 240.0f * static_cast<float>(level % 5), 150.0f - 140.0f * static_cast<float>(level / 5)};
+    engine::Button& b = Bound(&menu, "Level" + std::to_string(level + 1), p, std::to_string(level + 1), "LevelSelected",
+                              engine::Value{level}, at, {200, 110});
+    engine::Image& marker = ui::CreateImage("Selected", b.transform(), {0, -48}, {180, 10}, kMarker);
+    marker.raycastTarget = false;
+    marker.gameObject().SetActive(false);
+    menu.greenbuttons.push_back(&marker.gameObject());
+    // Level 1 is always open; entry i of the unlock lists is level i + 2, opened from
+    // "levelAt" = i + 1 on.
+    if (level == 0) continue;
+    b.interactable = false;
+    engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLock);
+    lock.raycastTarget = false;
+    ui::CreateText("Text", lock.transform(), "LOCKED", {0, 0}, {200, 40}, 24).raycastTarget = false;
+    locks.lvlButtons.push_back(&b);
+    locks.LockedImage.push_back(&lock.gameObject());
+  }
+  Bound(&menu, "Back", p, "BACK", "BackButtons", {-440, -290}, {260, 64});
+  Bound(&menu, "Arrow", p, "CLOSE", "ArrowButton", {0, -290}, {260, 64});
+  engine::Button& select = Bound(&menu, "Select", p, "PLAY", "PlayGame", {440, -290}, {260, 64});
+  select.interactable = false;
+  menu.SelectButton = &select.gameObject();
+  menu.ButtonPanel = &panel;
+  panel.SetActive(false);
+}
+
+// One switch: the "on" and "off" faces share a place, each turning the setting the other way.
+void Switch(MenuScript& menu, Transform& parent, const char* name, const char* label, const char* operation, float y,
+            GameObject*& on, GameObject*& off) {
+  ui::CreateText(std::string(name) + "Label", parent, label, {-180, y}, {300, 60}, 34).raycastTarget = false;
+  engine::Button& onFace = Bound(&menu, std::string(name) + "On", parent, "ON", operation, engine::Value{false}, {160, y}, {200, 64});
+  engine::Button& offFace = Bound(&menu, std::string(name) + "Off", parent, "OFF", operation, engine::Value{true}, {160, y}, {200, 64});
+  if (auto* image = offFace.gameObject().GetComponent<engine::Image>()) image->color = {0.4f, 0.4f, 0.45f, 1.0f};
+  on = &onFace.gameObject();
+  off = &offFace.gameObject();
+}
+
+void SettingsPanel(MenuScript& menu, Transform& canvas) {
+  GameObject& panel = Panel("Settings_Menu", canvas, "SETTINGS");
+  Transform& p = panel.transform();
+  Switch(menu, p, "Sounds", "SOUND", "SoundSet", 120, menu.SoundsOn, menu.SoundsOff);
+  Switch(menu, p, "Music", "MUSIC", "MusicSettings", 20, menu.MusicOn, menu.MusicOff);
+  Switch(menu, p, "Vibrate", "VIBRATION", "Vibration", -80, menu.VibrateOn, menu.VibrateOff);
+  Bound(&menu, "Back", p, "BACK", "SettingsBack", {0, -250}, {260, 64});
+  menu.Settings_Menu = &panel;
+  panel.SetActive(false);
+}
+
+void QuitPanel(MenuScript& menu, Transform& canvas) {
+  GameObject& panel = Panel("QuitOption", canvas, "QUIT THE GAME?");
+  Bound(&menu, "Yes", panel.transform(), "YES", "YesButton", {-170, -20}, {260, 72});
+  Bound(&menu, "No", panel.transform(), "NO", "NoButton", {170, -20}, {260, 72});
+  menu.QuitOption = &panel;
+  panel.SetActive(false);
+}
+
+void PolicyPanel(MenuScript& menu, Transform& canvas) {
+  GameObject& panel = Panel("PolicyPanel", canvas, "PRIVACY POLICY");
+  ui::CreateText("Body", panel.transform(),
+                 "We use ads and anonymous analytics to keep the game free. Read the policy for details.", {0, 80},
+                 {1000, 120}, 30)
+      .raycastTarget = false;
+  Bound(&menu, "Accept", panel.transform(), "ACCEPT", "AcceptMenu", {-170, -120}, {280, 72});
+  Bound(&menu, "Visit", panel.transform(), "READ POLICY", "VisitWeb", {170, -120}, {280, 72});
+  menu.PolicyPanel = &panel;
+  panel.SetActive(false);
+}
+}  // namespace
+
+void BuildMainMenuScene(engine::Scene&) {
+  Camera();
+  SoundService();
+  GameObject::Create("QualitySetting").AddComponent<QualitySetting>();
+
+  Transform& canvas = Canvas();
+  auto& menu = canvas.gameObject().AddComponent<MenuScript>();
+  auto& locks = canvas.gameObject().AddComponent<MainMenuCanvas>();
+  menu.BGMSound = &Music();
+
+  GameObject& picture = Empty("MainMenuImage", canvas);
+  picture.AddComponent<engine::Image>().color = kBackdrop;
+  Title(picture.transform(), "BIKE RACE", {0, 250}, 96);
+  menu.MainMenuImage = &picture;
+
+  StartPanel(menu, canvas);
+  LevelPanel(menu, locks, canvas);
+  SettingsPanel(menu, canvas);
+  QuitPanel(menu, canvas);
+  PolicyPanel(menu, canvas);
+}
+
+}  // namespace game

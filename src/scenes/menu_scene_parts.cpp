@@ -1,0 +1,70 @@
+#include "scenes/menu_scene_parts.h"
+
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_factory.h"
+
+namespace game::menu_parts {
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+void Camera() {
+  GameObject& view = GameObject::Create("Main Camera");
+  view.SetTag("MainCamera");
+  auto& camera = view.AddComponent<engine::Camera>();
+  camera.clearFlags = engine::CameraClearFlags::SolidColor;
+  camera.backgroundColor = kBackdrop;
+}
+
+engine::Transform& Canvas() {
+  engine::Canvas& canvas = ui::CreateCanvas("Canvas");
+  auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.referenceResolution = {1280, 720};
+  scaler.matchWidthOrHeight = 0.5f;
+  return canvas.transform();
+}
+
+engine::Text& Title(engine::Transform& parent, const std::string& text, engine::Vector2 at, int size) {
+  engine::Text& t = ui::CreateText("Title", parent, text, at, {1000, static_cast<float>(size) + 30}, size);
+  t.color = kAccent;
+  t.raycastTarget = false;
+  return t;
+}
+
+GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title) {
+  GameObject& panel = ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  panel.AddComponent<engine::Image>().color = kPanel;
+  if (!title.empty()) Title(panel.transform(), title, {0, 270}, 56);
+  return panel;
+}
+
+namespace {
+engine::Button& Plain(const std::string& name, engine::Transform& parent, const std::string& label, engine::Vector2 at,
+                      engine::Vector2 size) {
+  engine::Button& b = ui::CreateButton(name, parent, label, at, size);
+  if (auto* image = b.gameObject().GetComponent<engine::Image>()) image->color = kButton;
+  if (engine::Transform* text = b.transform().Find("Text"))
+    if (auto* t = text->gameObject().GetComponent<engine::Text>()) t->fontSize = 30;
+  return b;
+}
+}  // namespace
+
+engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
+                      const std::string& label, const char* operation, engine::Vector2 at, engine::Vector2 size) {
+  engine::Button& b = Plain(name, parent, label, at, size);
+  if (target) b.onClick.AddOperation(target, operation);
+  return b;
+}
+
+engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
+                      const std::string& label, const char* operation, const engine::Value& argument, engine::Vector2 at,
+                      engine::Vector2 size) {
+  engine::Button& b = Plain(name, parent, label, at, size);
+  if (target) b.onClick.AddOperation(target, operation, argument);
+  return b;
+}
+
+}  // namespace game::menu_parts

@@ -1,0 +1,34 @@
+#pragma once
+// Pieces the front-screen builders share: a camera over a plain backdrop, a canvas at the
+// 1280x720 reference size, titled panels and buttons bound to named operations.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/value.h"
+#include "platform/ui/selectable.h"
+
+namespace game::menu_parts {
+
+inline constexpr engine::Color kBackdrop{0.07f, 0.09f, 0.15f, 1.0f};
+inline constexpr engine::Color kPanel{0.0f, 0.0f, 0.0f, 0.78f};
+inline constexpr engine::Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
+inline constexpr engine::Color kButton{0.18f, 0.42f, 0.85f, 1.0f};
+inline constexpr engine::Color kMarker{0.2f, 0.85f, 0.3f, 1.0f};
+inline constexpr engine::Color kLock{0.05f, 0.05f, 0.05f, 0.75f};
+
+void Camera();
+engine::Transform& Canvas();
+// A full-screen panel with a shade that blocks the screen beneath and a title at the top.
+engine::GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title);
+engine::Text& Title(engine::Transform& parent, const std::string& text, engine::Vector2 at, int size);
+// A button whose click calls `operation` of `target` (no binding when target is null).
+engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
+                      const std::string& label, const char* operation, engine::Vector2 at,
+                      engine::Vector2 size = {300, 70});
+engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
+                      const std::string& label, const char* operation, const engine::Value& argument, engine::Vector2 at,
+                      engine::Vector2 size = {300, 70});
+
+}  // namespace game::menu_parts

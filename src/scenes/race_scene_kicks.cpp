@@ -1,0 +1,174 @@
+#include "scenes/race_scene_kicks.h"
+
+#include <string>
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_library.h"
+#include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/ui/selectable.h"
+#include "platform/vehicles/rider_animation.h"
+#include "race/play.h"
+#include "riders/assign_ik.h"
+#include "riders/kick_handler.h"
+#include "riders/kick_swing.h"
+#include "riders/kicker.h"
+#include "riders/player_detector.h"
+#include "scenes/race_scene_parts.h"
+
+namespace game {
+
+using engine::AvatarIKGoal;
+using engine::Debug;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+Transform* Below(GameObject& root, const char* path) { return root.transform().Find(path); }
+
+// A point under `parent`, made once.
+Transform& Point(GameObject& parent, const char* name, const Vector3& at) {
+  if (Transform* existing = parent.transform().Find(name)) return *existing;
+  GameObject& p = GameObject::Create(name, &parent.transform());
+  p.transform().SetLocalPosition(at);
+  return p.transform();
+}
+
+// The boot's trigger: the foot parts are scaled boxes, so the size is in the boot's own units.
+void KickingFoot(Transform& foot, bool isPlayer) {
+  if (foot.gameObject().GetComponent<Kicker>()) return;
+  auto& box = foot.gameObject().AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {2.0f, 2.0f, 1.2f};
+  foot.gameObject().AddComponent<Kicker>().isPlayer = isPlayer;
+}
+
+KickHandler& Handler(GameObject& rider, engine::Animator& animator, Transform& rightPeg, Transform& leftPeg,
+                     bool isPlayer) {
+  auto& handler = rider.AddComponent<KickHandler>();
+  handler.anim = &animator;
+  handler.rightFoot = &rightPeg;
+  handler.leftFoot = &leftPeg;
+  handler.isPlayer = isPlayer;
+  return handler;
+}
+
+void ArmPlayerRider(GameObject& bike) {
+  Transform* rider = Below(bike, "Main/Player");
+  Transform* rightPeg = Below(bike, "RightPeg");
+  Transform* leftPeg = Below(bike, "LeftPeg");
+  auto* ride = rider ? rider->gameObject().GetComponent<engine::RiderAnimation>() : nullptr;
+  auto* animator = rider ? rider->gameObject().GetComponent<engine::Animator>() : nullptr;
+  if (!ride || !animator || !rightPeg || !leftPeg) {
+    Debug::LogError("kick combat: bike " + bike.name() + " has no seated rider with pegs; it cannot kick");
+    return;
+  }
+  if (rider->gameObject().GetComponent<KickHandler>()) return;
+  GameObject& r = rider->gameObject();
+  auto& sound = r.AddComponent<engine::AudioSource>();
+  sound.clip = engine::SoundLibrary::Get("Kick");
+  sound.playOnAwake = false;
+  ride->kickHandler = &Handler(r, *animator, *rightPeg, *leftPeg, true);
+  for (const char* foot : {"LeftFoot", "RightFoot"})
+    if (Transform* f = Below(r, foot)) KickingFoot(*f, true);
+  r.AddComponent<KickSwing>();
+}
+
+void SideZone(GameObject& rider, const char* name, ColliderType side, float x) {
+  GameObject& zone = GameObject::Create(name, &rider.transform());
+  zone.layer = kTriggerLayer;
+  zone.transform().SetLocalPosition({x, 0.9f, 0});
+  auto& box = zone.AddComponent<engine::BoxCollider>();
+  box.isTrigger = true;
+  box.size = {1.4f, 1.6f, 2.6f};
+  zone.AddComponent<PlayerDetector>().collide = side;
+}
+
+void ArmRival(GameObject& bike) {
+  Transform* main = Below(bike, "Main");
+  Transform* rider = Below(bike, "Main/Player");
+  Transform* handlebar = Below(bike, "Model/Handlebar");
+  auto* animator = rider ? rider->gameObject().GetComponent<engine::Animator>() : nullptr;
+  if (!main || !animator || !handlebar) {
+    Debug::LogError("kick combat: rival " + bike.name() + " has no rider on a bike model; it cannot kick");
+    return;
+  }
+  GameObject& r = rider->gameObject();
+  if (r.GetComponent<AssignIk>()) return;
+
+  // The ragdoll: one body for the rider, simulated only while it is down.
+  auto& body = r.AddComponent<engine::Rigidbody>();
+  body.mass = 70;
+  body.isKinematic = true;
+  auto& capsule = r.AddComponent<engine::CapsuleCollider>();
+  capsule.center = {0, 1.15f, 0};
+  capsule.radius = 0.25f;
+  capsule.height = 1.3f;
+
+  animator->BindGoalBone(AvatarIKGoal::LeftHand, Below(r, "LeftHand"));
+  animator->BindGoalBone(AvatarIKGoal::RightHand, Below(r, "RightHand"));
+  animator->BindGoalBone(AvatarIKGoal::LeftFoot, Below(r, "LeftFoot"));
+  animator->BindGoalBone(AvatarIKGoal::RightFoot, Below(r, "RightFoot"));
+  Transform& rightPeg = Point(bike, "RightPeg", {0.22f, 0.42f, 0.2f});
+  Transform& leftPeg = Point(bike, "LeftPeg", {-0.22f, 0.42f, 0.2f});
+
+  auto& ik = r.AddComponent<AssignIk>();
+  ik.player = rider;
+  ik.mainBody = main;
+  ik.IKPoints = {&Point(handlebar->gameObject(), "RightGrip", {0.3f, 0, 0}),
+                 &Point(handlebar->gameObject(), "LeftGrip", {-0.3f, 0, 0}), &rightPeg, &leftPeg};
+  ik.kickHandler = &Handler(r, *animator, rightPeg, leftPeg, false);
+  for (const char* foot : {"LeftFoot", "RightFoot"})
+    if (Transform* f = Below(r, foot)) KickingFoot(*f, false);
+  r.AddComponent<KickSwing>();
+  SideZone(r, "LeftDetector", ColliderType::leftDetector, -1.3f);
+  SideZone(r, "RightDetector", ColliderType::rightDetector, 1.3f);
+}
+
+// The kick buttons kick with whichever bike the race gave the player.
+void BindKickButton(GameObject& button, bool right) {
+  auto* b = button.GetComponent<engine::Button>();
+  if (!b) {
+    Debug::LogError("kick combat: kick control " + button.name() + " is not a button");
+    return;
+  }
+  b->onClick.AddListener([right] {
+    play* race = play::playScript;
+    GameObject* bike = race ? race->myBike : nullptr;
+    auto* handler = bike ? bike->GetComponentInChildren<KickHandler>() : nullptr;
+    if (!handler) {
+      Debug::LogError("kick combat: the player's bike has no kick handler");
+      return;
+    }
+    right ? handler->RightKick() : handler->LeftKick();
+  });
+}
+
+}  // namespace
+
+void AttachKickCombat(RaceSceneParts& parts) {
+  if (!parts.controller) {
+    Debug::LogError("kick combat: the race scene has no race controller");
+    return;
+  }
+  play& race = *parts.controller;
+  for (GameObject* bike : race.bikes)
+    if (bike) ArmPlayerRider(*bike);
+  for (GameObject* bike : race.aiBikes)
+    if (bike) ArmRival(*bike);
+  // A rider down on its own bike must not fight the bike's collider.
+  for (const auto* list : {&race.bikes, &race.aiBikes})
+    for (GameObject* bike : *list)
+      if (bike) engine::Physics::IgnoreCollisionsWithin(bike->transform());
+  // Left then right, a pair per bike that kicks.
+  for (size_t i = 0; i < parts.kickButtons.size(); ++i)
+    if (GameObject* button = parts.kickButtons[i]) BindKickButton(*button, i % 2 == 1);
+}
+
+}  // namespace game

@@ -1,0 +1,229 @@
+// Kicks land only in range and while kicking; the victim falls as a ragdoll and is put back.
+#include <gtest/gtest.h>
+
+#include "kick_combat_fixture.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/ai_vehicle_controller.h"
+#include "platform/vehicles/rider_animation.h"
+#include "platform/vehicles/vehicle_controller.h"
+#include "race/play.h"
+#include "riders/assign_ik.h"
+#include "riders/kick_handler.h"
+#include "riders/kicker.h"
+#include "riders/player_detector.h"
+#include "riders_fixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::GameObject;
+using engine::Vector3;
+
+bool ControllersOn(const KickRider& r) {
+  return r.bike->GetComponent<engine::AIVehicleController>()->enabled() &&
+         r.bike->GetComponent<engine::VehicleController>()->enabled();
+}
+
+class KickCombatTest : public RidersTest {
+ protected:
+  // The race controller the player's kick asks for the rival bikes.
+  void Race(std::initializer_list<KickRider*> rivals) {
+    GameObject& o = GameObject::Create("timer");
+    auto& p = o.AddComponent<play>();
+    for (KickRider* r : rivals) p.aiBikes.push_back(r->bike);
+  }
+};
+
+TEST_F(KickCombatTest, PlayersKickInRangeThrowsTheRivalOffAndItIsSeatedAgainLater) {
+  KickRider player, rival;
+  Vector3 seatPos;
+  engine::Quaternion seatRot;
+  Build([&] {
+    player = MakePlayerRider({0, 0, 0});
+    rival = MakeRival("Rival", {1.4f, 0, 0});
+    Race({&rival});
+  });
+  seatPos = IkOf(rival).myPosition;
+  seatRot = IkOf(rival).myRotation;
+  ASSERT_TRUE(rival.riderBody->isKinematic);
+
+  player.kick->RightKick();
+  EXPECT_TRUE(player.kick->isRightKicked);
+  EXPECT_TRUE(player.rider->GetComponent<engine::AudioSource>()->isPlaying());
+  RunTo(0.5);
+  EXPECT_TRUE(IkOf(rival).fallen());
+  EXPECT_FALSE(rival.riderBody->isKinematic);
+  EXPECT_FALSE(rival.animator->enabled());
+  EXPECT_TRUE(rival.rider->GetComponent<engine::CapsuleCollider>()->enabled());
+  EXPECT_FALSE(ControllersOn(rival));
+  EXPECT_GT(rival.bikeBody->velocity().x, 1.0f);  // thrown along world +x
+  EXPECT_EQ(player.rider->transform().Find("RightFoot")->gameObject().GetComponent<Kicker>()->temp1, rival.bike);
+  EXPECT_EQ(player.rider->transform().Find("LeftFoot")->gameObject().GetComponent<Kicker>()->temp1, nullptr);
+
+  RunTo(1.0);  // the clip has ended: the foot is back on its peg
+  EXPECT_FALSE(player.kick->isRightKicked);
+  EXPECT_EQ(RideOf(player).ikTargets.rightFoot, player.rightPeg);
+
+  RunTo(3.2);
+  EXPECT_TRUE(ControllersOn(rival));
+  EXPECT_TRUE(IkOf(rival).fallen());  // the bike moves off before its rider is back
+  RunTo(3.5);
+  EXPECT_FALSE(IkOf(rival).fallen());
+  EXPECT_TRUE(rival.animator->enabled());
+  EXPECT_TRUE(rival.riderBody->isKinematic);
+  EXPECT_FALSE(rival.rider->GetComponent<engine::CapsuleCollider>()->enabled());
+  EXPECT_EQ(rival.rider->transform().parent(), IkOf(rival).mainBody);
+  EXPECT_EQ(rival.rider->transform().localPosition(), seatPos);
+  EXPECT_EQ(rival.rider->transform().localRotation(), seatRot);
+}
+
+TEST_F(KickCombatTest, NoKickLandsOutOfRangeOrWhileNotKicking) {
+  KickRider player, far, touching;
+  Build([&] {
+    player = MakePlayerRider({0, 0, 0});
+    far = MakeRival("Far", {3.0f, 0, 0});
+    // Its receiver already holds the player's left boot.
+    touching = MakeRival("Touching", {-0.6f, 0, 3.0f});
+    Race({&far, &touching});
+  });
+  player.bike->transform().SetPosition({0, 0, 3.0f});  // the boot enters the receiver, not kicking
+  RunTo(0.2);
+  EXPECT_FALSE(IkOf(touching).fallen());
+  player.kick->RightKick();  // swings away from the rival on the left and falls short of the far one
+  RunTo(1.0);
+  EXPECT_FALSE(IkOf(far).fallen());
+  EXPECT_FALSE(IkOf(touching).fallen());
+  EXPECT_TRUE(ControllersOn(far));
+  EXPECT_EQ(far.bikeBody->velocity(), Vector3::zero());
+}
+
+TEST_F(KickCombatTest, KicksFromEitherSidePushAlongWorldX) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "left");
+    KickRider player, rival;
+    Build([&] {
+      player = MakePlayerRider({0, 0, 0});
+      rival = MakeRival("Rival", {right ? 1.4f : -1.4f, 0, 0});
+      Race({&rival});
+    });
+    right ? player.kick->RightKick() : player.kick->LeftKick();
+    RunTo(0.5);
+    ASSERT_TRUE(IkOf(rival).fallen());
+    EXPECT_GT(rival.bikeBody->velocity().x, 1.0f);
+  }
+}
+
+TEST_F(KickCombatTest, AllRivalsComeBackThreeSecondsAfterTheFirstKick) {
+  KickRider a, b;
+  Build([&] {
+    a = MakeRival("A", {0, 0, 0});
+    b = MakeRival("B", {10, 0, 0});
+    Race({&a, &b});
+  });
+  GameObject& foot = GameObject::Create("Foot");
+  auto& kicker = foot.AddComponent<Kicker>();
+  kicker.isPlayer = true;
+  kicker.temp1 = a.bike;
+  kicker.PlayerKick();
+  RunTo(1.0);
+  kicker.temp1 = b.bike;
+  kicker.PlayerKick();
+  RunTo(2.9);
+  EXPECT_FALSE(ControllersOn(a));
+  EXPECT_FALSE(ControllersOn(b));
+  RunTo(3.1);
+  EXPECT_TRUE(ControllersOn(a));
+  EXPECT_TRUE(ControllersOn(b));  // after only 2 s
+}
+
+TEST_F(KickCombatTest, APlayersKickStopsAtTheFirstMissingPartOfTheVictim) {
+  GameObject *bare = nullptr, *noAi = nullptr;
+  AssignIk* rider = nullptr;
+  Build([&] {
+    bare = &GameObject::Create("Bare");
+    bare->AddComponent<engine::Rigidbody>().useGravity = false;
+    noAi = &GameObject::Create("NoAi");
+    noAi->AddComponent<engine::Rigidbody>().useGravity = false;
+    noAi->AddComponent<engine::VehicleController>();
+    GameObject& seat = GameObject::Create("Player", &noAi->transform());
+    seat.AddComponent<engine::Animator>().SetController(engine::RiderAnimatorController());
+    rider = &seat.AddComponent<AssignIk>();
+    rider->mainBody = &noAi->transform();
+    Race({});
+  });
+  noAi->GetComponent<engine::Rigidbody>()->SetVelocity({0, 0, 4});
+  GameObject& foot = GameObject::Create("Foot");
+  auto& kicker = foot.AddComponent<Kicker>();
+  for (GameObject* victim : {bare, noAi}) {
+    kicker.temp1 = victim;
+    kicker.PlayerKick();
+  }
+  Frames(3);
+  EXPECT_TRUE(rider->fallen());  // the ragdoll came before the missing controller
+  EXPECT_TRUE(noAi->GetComponent<engine::VehicleController>()->enabled());
+  EXPECT_GT(noAi->GetComponent<engine::Rigidbody>()->velocity().z, 3.0f);
+  EXPECT_FALSE(kicker.IsInvoking("ResetToDefault"));
+}
+
+TEST_F(KickCombatTest, ArivalSeeingThePlayerKicksItOffForItsRestTime) {
+  KickRider player, rival;
+  Vector3 seat;
+  Build([&] {
+    player = MakePlayerRider({0, 0, 40});  // out of the zones while they arm
+    rival = MakeRival("Rival", {1.4f, 0, 0}, /*withZones=*/true);
+  });
+  seat = RideOf(player).seatPosition();
+  RunTo(5.1);
+  player.bikeBody->SetPosition({0, 0, 0});  // into the rival's left zone
+  RunTo(5.2);
+  EXPECT_TRUE(rival.kick->isLeftKicked);
+  EXPECT_FALSE(rival.kick->isRightKicked);
+  EXPECT_FALSE(rival.rider->GetComponent<engine::AudioSource>());  // rivals kick silently
+  RunTo(5.7);
+  EXPECT_TRUE(RideOf(player).fallen());
+  EXPECT_FALSE(player.riderBody->isKinematic);
+  EXPECT_NEAR(RideOf(player).restTimer(), 5.0f, 0.6f);
+  EXPECT_GT(player.bikeBody->velocity().x, 1.0f);
+  EXPECT_FALSE(IkOf(rival).fallen());  // a rival's kick stops no controller
+  RunTo(11.0);
+  EXPECT_FALSE(RideOf(player).fallen());
+  EXPECT_TRUE(player.riderBody->isKinematic);
+  EXPECT_EQ(player.riderBody->transform().parent(), &player.bike->transform());
+  EXPECT_EQ(player.riderBody->transform().localPosition(), seat);
+}
+
+// The zone's rule, fed its trigger directly.
+TEST_F(KickCombatTest, DetectorsArmAfterFiveSecondsAndNeverRestartAKickOfTheirSide) {
+  KickRider player, rival;
+  Build([&] {
+    player = MakePlayerRider({0, 0, 40});
+    rival = MakeRival("Rival", {1.4f, 0, 0}, true);
+  });
+  auto* playerBox = player.bike->GetComponent<engine::Collider>();
+  auto& receiver = *player.bike->transform().Find("KickReciever")->gameObject().GetComponent<engine::Collider>();
+  auto& left = *rival.rider->transform().Find("LeftDetector")->gameObject().GetComponent<PlayerDetector>();
+  auto& right = *rival.rider->transform().Find("RightDetector")->gameObject().GetComponent<PlayerDetector>();
+  EXPECT_EQ(left.kickHandler, rival.kick);
+
+  right.OnTriggerEnter(*playerBox);
+  EXPECT_FALSE(rival.kick->isRightKicked);  // not armed yet
+  RunTo(5.05);
+  right.OnTriggerEnter(receiver);  // not the player's tag
+  EXPECT_FALSE(rival.kick->isRightKicked);
+  right.OnTriggerEnter(*playerBox);
+  ASSERT_TRUE(rival.kick->isRightKicked);
+  EXPECT_EQ(IkOf(rival).IKPoints.rightFoot, nullptr);  // left to the kick clip
+  rival.animator->ResetTrigger("RightKick");
+  right.OnTriggerEnter(*playerBox);
+  EXPECT_FALSE(rival.animator->GetTrigger("RightKick"));  // no second kick
+  left.OnTriggerEnter(*playerBox);
+  EXPECT_TRUE(rival.kick->isLeftKicked);
+  EXPECT_TRUE(rival.animator->GetTrigger("LeftKick") || rival.animator->currentState() == "LeftKick");
+}
+
+}  // namespace
+}  // namespace game::testing
