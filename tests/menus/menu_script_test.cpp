@@ -2,6 +2,8 @@
 // rule, the level locks, and the smaller controllers of the front screens.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/game_manager.h"
 #include "menus/loadingscenescript.h"
 #include "menus/main_menu.h"
@@ -104,17 +106,17 @@ TEST_F(Menu, BackKeyOpensTheQuitDialogOnlyFromThePlainStartScreen) {
   struct Case {
     const char* what;
     int menuIndex;
-    void (MenuScript::*open)();
+    std::function<void(MenuScript&)> open;
     bool quits;
   };
   const Case cases[] = {{"start screen", 0, nullptr, true},
-                        {"level panel open", 0, &MenuScript::StartButton, false},
-                        {"settings open", 0, &MenuScript::SettingsButton, false},
-                        {"policy open", 0, &MenuScript::PolicyMenu, false},
+                        {"level panel open", 0, [](MenuScript& m) { m.StartButton(); }, false},
+                        {"settings open", 0, [](MenuScript& m) { m.SettingsButton(); }, false},
+                        {"policy open", 0, [](MenuScript& m) { m.PolicyMenu(); }, false},
                         {"menu at build index 1", 1, nullptr, false}};
   for (const Case& c : cases) {
     Open(c.menuIndex);
-    if (c.open) (menu->*c.open)();
+    if (c.open) c.open(*menu);
     Back();
     EXPECT_EQ(Active("Canvas/QuitOption"), c.quits) << c.what;
   }
