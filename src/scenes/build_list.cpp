@@ -1,28 +1,20 @@
 #include "scenes/build_list.h"
 
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
+#include "scenes/bike_selection_scene.h"
 #include "scenes/gameplay_alt_scene.h"
 #include "scenes/garage_scene.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/loading_scene.h"
 #include "scenes/main_menu_alt_scene.h"
 #include "scenes/main_menu_scene.h"
+#include "scenes/menu_grid_scene.h"
+#include "scenes/playscreen_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/startup_scene.h"
 
 namespace game {
-
-namespace {
-// A screen whose builder is not written yet: an empty scene that says so in the log, so a
-// load of it is visible rather than silent.
-engine::SceneBuilder Pending(const char* name) {
-  return [name](engine::Scene&) {
-    engine::GameObject::Create("SceneRoot");
-    engine::Debug::Log(std::string("Scene ") + name + " has no content yet");
-  };
-}
-}  // namespace
 
 std::vector<engine::SceneEntry> BuildList() {
   return {
@@ -31,12 +23,12 @@ std::vector<engine::SceneEntry> BuildList() {
       {"Garage", BuildGarageScene},                   // 2
       {"Loading Screen", BuildLoadingScreenScene},    // 3
       {"4_Gamplay", BuildRaceScene},                  // 4
-      {"1_BikeSelection", Pending("1_BikeSelection")},
-      {"3_LevelSelection", Pending("3_LevelSelection")},
-      {"MainMenu", BuildMainMenuAltScene},
-      {"Gameplay", BuildGameplayAltScene},
-      {"menu", Pending("menu")},
-      {"playscreen", Pending("playscreen")},
+      {"1_BikeSelection", BuildBikeSelectionScene},   // 5
+      {"3_LevelSelection", BuildLevelSelectionScene}, // 6
+      {"MainMenu", BuildMainMenuAltScene},            // 7
+      {"Gameplay", BuildGameplayAltScene},            // 8
+      {"menu", BuildMenuGridScene},                   // 9
+      {"playscreen", BuildPlayscreenScene},           // 10
   };
 }
 

@@ -72,16 +72,27 @@ std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
 }
 
 void EventSystem::Layout() {
+  // One walk down each tree, handing every rectangle its parent's rect: asking each one for
+  // its parent's rect instead would work the whole chain above it out again, every time.
+  struct Pending {
+    Transform* t;
+    Rect parentRect;
+  };
+  std::vector<Pending> stack;
   for (Canvas* c : CanvasesInDrawOrder()) {
     if (!c->isRootCanvas()) continue;
     c->FitToScreen();
-    std::vector<Transform*> stack{&c->transform()};
+    Transform& root = c->transform();
+    stack.push_back({&root, {}});
     while (!stack.empty()) {
-      Transform* t = stack.back();
+      Pending at = stack.back();
       stack.pop_back();
-      if (!t->gameObject().activeInHierarchy()) continue;
-      if (auto* rt = t->gameObject().GetComponent<RectTransform>(); rt && t != &c->transform()) rt->Sync();
-      for (auto it = t->children().rbegin(); it != t->children().rend(); ++it) stack.push_back(*it);
+      GameObject& o = at.t->gameObject();
+      if (!o.activeInHierarchy()) continue;
+      Rect own;
+      if (auto* rt = o.GetComponent<RectTransform>()) own = at.t == &root ? rt->rect() : rt->SyncWithin(at.parentRect);
+      const auto& kids = at.t->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, own});
     }
   }
 }
@@ -114,8 +125,8 @@ GameObject* EventSystem::HandlerFor(GameObject& element) {
   return nullptr;
 }
 
-void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly) {
-  Layout();
+void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut) {
+  if (!laidOut) Layout();
   auto canvases = CanvasesInDrawOrder();
   for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
     Canvas* root = *ci;
@@ -303,7 +314,9 @@ UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   GameObject* handler = HandlerFor(element);
   if (!handler) return {false, "nothing on " + Q(element) + " or above it handles pointer events"};
   Vector2 at = rt->screenCenter();
-  GameObject* hit = RaycastTopmost(at);
+  std::vector<GameObject*> hits;
+  CollectHits(at, hits, true, true);  // laid out above
+  GameObject* hit = hits.empty() ? nullptr : hits.front();
   if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
   if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
   if (pointerId == kAnyPointer) {

@@ -131,7 +131,8 @@ class EventSystem : public Service, public PointerListener {
   };
   void CancelLostPresses();
   void Cancel(PointerState& p);
-  void CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly);
+  // `laidOut`: the caller has just run Layout() and changed nothing since.
+  void CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut = false);
   static void Deliver(GameObject& target, void (Component::*hook)(const PointerEventData&), const PointerEventData& d);
   static std::string WhyNoInput(const GameObject& o);
 

@@ -48,19 +48,19 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
   return {parent.x + parent.width * ax, parent.y + parent.height * ay};
 }
 
-void RectTransform::AdoptTransformMoves() const {
+void RectTransform::AdoptTransformMoves(const Rect& parent) const {
   if (!haveWritten_) return;
   const Vector3& lp = transform().localPosition();
   if (lp.x == written_.x && lp.y == written_.y) return;
   // Moved by something else (a tween, a reparenting that kept the world place): that is the
   // element's new position.
-  Vector2 ref = AnchorReference(ParentRect());
+  Vector2 ref = AnchorReference(parent);
   anchoredPosition_ = {lp.x - ref.x, lp.y - ref.y};
   written_ = {lp.x, lp.y};
 }
 
-void RectTransform::WriteLocalPosition() const {
-  Vector2 ref = AnchorReference(ParentRect());
+void RectTransform::WriteLocalPosition(const Rect& parent) const {
+  Vector2 ref = AnchorReference(parent);
   Vector2 p = ref + anchoredPosition_;
   Transform& t = transform();
   t.SetLocalPosition({p.x, p.y, t.localPosition().z});
@@ -136,7 +136,10 @@ Rect RectTransform::rect() const {
       return {-0.5f * w, -0.5f * h, w, h};
     }
   }
-  Rect parent = ParentRect();
+  return RectWithin(ParentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& parent) const {
   float w = parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -145,6 +148,13 @@ Rect RectTransform::rect() const {
 void RectTransform::Sync() {
   AdoptTransformMoves();
   WriteLocalPosition();
+}
+
+Rect RectTransform::SyncWithin(const Rect& parentRect) {
+  AdoptTransformMoves(parentRect);
+  WriteLocalPosition(parentRect);
+  // A canvas-driven rectangle takes its size from the screen, not from the parent.
+  return canvasDriven_ ? rect() : RectWithin(parentRect);
 }
 
 void RectTransform::SyncChain() const {

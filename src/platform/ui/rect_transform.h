@@ -55,6 +55,10 @@ class RectTransform : public Component {
   void Sync();
   // Sync for this rectangle and every one above it, root first.
   void SyncChain() const;
+  // Sync, for a layout pass walking down the tree that already knows the parent's rect
+  // (what rect() of the parent's RectTransform gives, or an empty one without it). Returns
+  // this rectangle's rect, for its children.
+  Rect SyncWithin(const Rect& parentRect);
 
   void Awake() override;
 
@@ -62,8 +66,11 @@ class RectTransform : public Component {
   friend class Canvas;
   Rect ParentRect() const;  // the parent's rect in the parent's own space
   Vector2 AnchorReference(const Rect& parent) const;
-  void AdoptTransformMoves() const;
-  void WriteLocalPosition() const;
+  Rect RectWithin(const Rect& parent) const;
+  void AdoptTransformMoves() const { AdoptTransformMoves(ParentRect()); }
+  void AdoptTransformMoves(const Rect& parent) const;
+  void WriteLocalPosition() const { WriteLocalPosition(ParentRect()); }
+  void WriteLocalPosition(const Rect& parent) const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -144,9 +144,17 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
   float reach = speed * speed / (2 * braking) + 40;
   float limit = 1e9f;
   Vector3 pos = transform().position();
-  float along = Flat(LanePoint(r, target_) - pos).magnitude();
+  // Each lane point ahead is used by up to five legs of the scan: work each out once.
+  // Nothing moves during the scan, so the points are the same ones every time.
+  lanePoints_.clear();
+  auto point = [&](int i) -> Vector3 {
+    const size_t k = static_cast<size_t>(i - target_);
+    while (lanePoints_.size() <= k) lanePoints_.push_back(LanePoint(r, target_ + static_cast<int>(lanePoints_.size())));
+    return lanePoints_[k];
+  };
+  float along = Flat(point(target_) - pos).magnitude();
   for (int i = target_, guard = 0; along < reach && guard < r.count(); ++i, ++guard) {
-    Vector3 a = LanePoint(r, i), b = LanePoint(r, i + 2), c = LanePoint(r, i + 4);
+    Vector3 a = point(i), b = point(i + 2), c = point(i + 4);
     Vector3 u = Flat(b - a), v = Flat(c - b);
     float lu = u.magnitude(), lv = v.magnitude();
     if (lu > 1e-3f && lv > 1e-3f) {
@@ -157,7 +165,7 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
         limit = std::min(limit, std::sqrt(allowed * allowed + 2 * braking * along));
       }
     }
-    along += Flat(LanePoint(r, i + 1) - LanePoint(r, i)).magnitude();
+    along += Flat(point(i + 1) - point(i)).magnitude();
   }
   return limit;
 }

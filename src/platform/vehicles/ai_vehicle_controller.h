@@ -6,6 +6,7 @@
 // "Sounds" setting to the global listener every frame.
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
@@ -64,6 +65,7 @@ class AIVehicleController : public Component {
   int lap_ = 0;
   float lane_ = 0;
   float targetSpeed_ = 0;
+  mutable std::vector<Vector3> lanePoints_;  // scratch for BendLimit: lane points from target_ on
 };
 
 }  // namespace engine

@@ -17,7 +17,12 @@ const ClassInfo& BrakeZone::StaticClass() {
 
 bool BrakeZone::Contains(const Vector3& p) const {
   const Transform& t = transform();
-  Vector3 local = Quaternion::Inverse(t.rotation()) * (p - t.position());
+  // Rivals ask every step about every zone, and nearly all are far away: a point outside the
+  // sphere around the box (with room for rounding) is outside the box, with no rotation done.
+  const Vector3 offset = p - t.position();
+  const float reach2 = 0.25f * size.x * size.x + size.y * size.y + 0.25f * size.z * size.z;
+  if (offset.sqrMagnitude() > reach2 * 1.02f + 0.01f) return false;
+  Vector3 local = Quaternion::Inverse(t.rotation()) * offset;
   return std::fabs(local.x) <= size.x * 0.5f && std::fabs(local.z) <= size.z * 0.5f && local.y >= 0 &&
          local.y <= size.y;
 }
@@ -31,8 +36,11 @@ float BrakeZoneContainer::SpeedLimitAt(const Vector3& p) const {
   float limit = kNoSpeedLimit;
   for (Transform* child : transform().children()) {
     if (!child->gameObject().activeSelf()) continue;
-    for (BrakeZone* z : child->gameObject().GetComponents<BrakeZone>())
-      if (z->enabled() && z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
+    for (const auto& c : child->gameObject().components()) {
+      if (c->destroyed()) continue;
+      const auto* z = dynamic_cast<const BrakeZone*>(c.get());
+      if (z && z->enabled() && z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
+    }
   }
   return limit;
 }

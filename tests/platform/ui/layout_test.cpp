@@ -95,3 +95,24 @@ TEST_F(UITest, DrawListFollowsSortOrderHierarchyAndGroups) {
   EXPECT_EQ(EventSystem::Instance().CollectDrawList().size(), 3u);
   (void)label;
 }
+
+// One layout pass places a whole tree: every rectangle from its parent's size as it is now,
+// an object without a rectangle in between giving its children an empty one.
+TEST_F(UITest, OneLayoutPassPlacesNestedRectanglesAfterTheScreenChanges) {
+  Transform& c = Canvas();
+  RectTransform& bar = ui::CreatePanel("Bar", c, {0, 0}, {1, 0}, {0, 50}, {-20, 80});
+  RectTransform& right = ui::CreatePanel("Right", bar.transform(), {0.5f, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform& badge = ui::CreatePanel("Badge", right.transform(), {1, 1}, {1, 1}, {-10, -10}, {20, 20});
+  GameObject& plain = GameObject::Create("Plain", &c);
+  RectTransform& loose = ui::CreatePanel("Loose", plain.transform(), {1, 1}, {1, 1}, {5, 0}, {10, 10});
+  EventSystem::Instance().Layout();
+
+  ScreenSize::Set(1920, 1080);
+  EventSystem::Instance().Layout();
+  // World positions straight from the transforms: nothing re-syncs on the way.
+  EXPECT_EQ(bar.transform().position(), Vector3(960, 50, 0));
+  EXPECT_EQ(right.transform().position(), Vector3(1435, 50, 0));  // middle of the bar's right half
+  EXPECT_EQ(badge.transform().position(), Vector3(1900, 80, 0));  // 10 px in from the top-right corner
+  EXPECT_EQ(loose.transform().position(), Vector3(965, 540, 0));  // from the plain object's origin
+  EXPECT_EQ(badge.anchoredPosition(), Vector2(-10, -10));
+}

@@ -1,5 +1,7 @@
 #include "platform/vehicles/brake_zone.h"
 
+#include <cmath>
+
 #include "vehicle_fixture.h"
 
 namespace engine {
@@ -30,6 +32,28 @@ TEST_F(Fixture, AZoneIsTheTurnedBoxStandingOnItsPosition) {
   EXPECT_FALSE(zone->Contains({100, 25, 5.5f}));  // beside it
   EXPECT_FALSE(zone->Contains({100, 19.5f, 0}));  // under it
   EXPECT_FALSE(zone->Contains({100, 26.5f, 0}));  // over it
+}
+
+// The corners of the top face are the points farthest from the zone's position: a far-away
+// test that cuts corners would lose them first.
+TEST_F(Fixture, AZoneHoldsItsFarthestCornersAndNothingJustBeyondThem) {
+  BrakeZone* zone = nullptr;
+  const Vector3 at{-30, 4, 250};
+  Build([&] {
+    GameObject& c = GameObject::Create("B1");
+    c.AddComponent<BrakeZoneContainer>();
+    zone = Zone(c, at, 37, 80, {12, 5, 60}).GetComponent<BrakeZone>();
+  });
+  const Quaternion turn = Quaternion::Euler(0, 37, 0);
+  for (float sx : {-1.0f, 1.0f})
+    for (float sz : {-1.0f, 1.0f}) {
+      const Vector3 corner{sx * 6, 5, sz * 30};
+      const Vector3 inside = corner - Vector3{sx * 0.01f, 0.01f, sz * 0.01f};
+      const Vector3 outside = corner + Vector3{sx * 0.05f, 0.05f, sz * 0.05f};
+      EXPECT_TRUE(zone->Contains(at + turn * inside)) << sx << "," << sz;
+      EXPECT_FALSE(zone->Contains(at + turn * outside)) << sx << "," << sz;
+    }
+  EXPECT_FALSE(zone->Contains({std::nanf(""), 5, 250}));
 }
 
 TEST_F(Fixture, RivalsKeepToTheSlowestZoneOfTheActiveContainers) {
