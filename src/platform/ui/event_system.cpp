@@ -131,23 +131,27 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
   for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
     Canvas* root = *ci;
     // Reverse draw order: children after their parent, later siblings after earlier ones.
+    // Each rectangle's rect comes down from its parent's, as in a layout pass.
     struct Walker {
       const Vector2& p;
       Canvas* root;
       std::vector<GameObject*>& out;
       bool firstOnly;
-      bool Visit(Transform& t) {
+      bool Visit(Transform& t, const RectTransform* rt, const Rect& own) {
         GameObject& o = t.gameObject();
         if (!o.activeInHierarchy()) return false;
         if (&t != &root->transform())
           if (auto* c = o.GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) return false;
         const auto& kids = t.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-          if (Visit(**it) && firstOnly) return true;
-        for (Graphic* g : o.GetComponents<Graphic>()) {
-          if (!g->isActiveAndEnabled() || !g->raycastTarget) continue;
-          const RectTransform* rt = g->rectTransform();
-          if (!rt || !rt->ContainsScreenPoint(p, false)) continue;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+          const RectTransform* kid = (*it)->gameObject().GetComponent<RectTransform>();
+          if (Visit(**it, kid, kid ? kid->RectWithin(own) : Rect{}) && firstOnly) return true;
+        }
+        for (const auto& c : o.components()) {
+          if (c->destroyed()) continue;
+          const auto* g = dynamic_cast<const Graphic*>(c.get());
+          if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
+          if (!rt || !rt->ContainsScreenPoint(p, own)) continue;
           if (!TakesInput(o)) continue;
           out.push_back(&o);
           return true;
@@ -155,7 +159,8 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
         return false;
       }
     } walker{p, root, out, firstOnly};
-    if (walker.Visit(root->transform()) && firstOnly) return;
+    const RectTransform* rootRect = root->gameObject().GetComponent<RectTransform>();
+    if (walker.Visit(root->transform(), rootRect, rootRect ? rootRect->rect() : Rect{}) && firstOnly) return;
   }
 }
 

@@ -136,10 +136,15 @@ Rect RectTransform::rect() const {
       return {-0.5f * w, -0.5f * h, w, h};
     }
   }
-  return RectWithin(ParentRect());
+  return SizeWithin(ParentRect());
 }
 
-Rect RectTransform::RectWithin(const Rect& parent) const {
+Rect RectTransform::RectWithin(const Rect& parentRect) const {
+  // A canvas-driven rectangle takes its size from the screen, not from the parent.
+  return canvasDriven_ ? rect() : SizeWithin(parentRect);
+}
+
+Rect RectTransform::SizeWithin(const Rect& parent) const {
   float w = parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
   return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -153,8 +158,7 @@ void RectTransform::Sync() {
 Rect RectTransform::SyncWithin(const Rect& parentRect) {
   AdoptTransformMoves(parentRect);
   WriteLocalPosition(parentRect);
-  // A canvas-driven rectangle takes its size from the screen, not from the parent.
-  return canvasDriven_ ? rect() : RectWithin(parentRect);
+  return RectWithin(parentRect);
 }
 
 void RectTransform::SyncChain() const {
@@ -204,10 +208,18 @@ Vector2 RectTransform::ScreenToLocal(const Vector2& p, bool syncFirst) const {
 }
 
 bool RectTransform::ContainsScreenPoint(const Vector2& p, bool syncFirst) const {
+  if (syncFirst) {
+    Vector3 s = transform().lossyScale();
+    if (std::fabs(s.x) < 1e-9f || std::fabs(s.y) < 1e-9f) return false;  // as below, before anything is synced
+    SyncChain();
+  }
+  return ContainsScreenPoint(p, rect());
+}
+
+bool RectTransform::ContainsScreenPoint(const Vector2& p, const Rect& r) const {
   Vector3 s = transform().lossyScale();
   if (std::fabs(s.x) < 1e-9f || std::fabs(s.y) < 1e-9f) return false;  // squashed flat: nothing to hit
-  Vector2 l = ScreenToLocal(p, syncFirst);
-  Rect r = rect();
+  Vector2 l = ScreenToLocal(p, false);
   return l.x >= r.xMin() && l.x <= r.xMax() && l.y >= r.yMin() && l.y <= r.yMax() && r.width > 0 && r.height > 0;
 }
 

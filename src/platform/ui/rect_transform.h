@@ -47,6 +47,8 @@ class RectTransform : public Component {
   Rect screenRect() const;
   Vector2 screenCenter() const;
   bool ContainsScreenPoint(const Vector2& screenPoint, bool syncFirst = true) const;
+  // The same test for a walk down a laid-out tree that knows this rectangle's rect already.
+  bool ContainsScreenPoint(const Vector2& screenPoint, const Rect& ownRect) const;
   // A screen point in this rectangle's own space (pivot at the origin).
   Vector2 ScreenToLocal(const Vector2& screenPoint, bool syncFirst = true) const;
 
@@ -59,6 +61,8 @@ class RectTransform : public Component {
   // (what rect() of the parent's RectTransform gives, or an empty one without it). Returns
   // this rectangle's rect, for its children.
   Rect SyncWithin(const Rect& parentRect);
+  // What rect() gives when the parent's rect is `parentRect`.
+  Rect RectWithin(const Rect& parentRect) const;
 
   void Awake() override;
 
@@ -66,7 +70,7 @@ class RectTransform : public Component {
   friend class Canvas;
   Rect ParentRect() const;  // the parent's rect in the parent's own space
   Vector2 AnchorReference(const Rect& parent) const;
-  Rect RectWithin(const Rect& parent) const;
+  Rect SizeWithin(const Rect& parent) const;  // from anchors, size and pivot alone
   void AdoptTransformMoves() const { AdoptTransformMoves(ParentRect()); }
   void AdoptTransformMoves(const Rect& parent) const;
   void WriteLocalPosition() const { WriteLocalPosition(ParentRect()); }
