@@ -20,23 +20,6 @@ using namespace menu_parts;
 namespace {
 constexpr int kLevels = 15;
 
-// Level 1 is always open; the others start locked and wait for "levelAt".
-void LevelButton(MenuScript& menu, MainMenuCanvas& locks, Transform& panel, int level) {
-  const Vector2 at{-480.0f + 240.0f * static_cast<float>(level % 5), 150.0f - 140.0f * static_cast<float>(level / 5)};
-  engine::Button& b = Bound(&menu, "Level" + std::to_string(level + 1), panel, std::to_string(level + 1),
-                            "LevelSelected", engine::Value{level}, at, {200, 110});
-  engine::Image& marker = ui::CreateImage("Selected", b.transform(), {0, -48}, {180, 10}, kMarker);
-  marker.raycastTarget = false;
-  marker.gameObject().SetActive(false);
-  menu.greenbuttons.push_back(&marker.gameObject());
-  if (level == 0) return;
-  b.interactable = false;
-  engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLock);
-  lock.raycastTarget = false;
-  ui::CreateText("Text", lock.transform(), "LOCKED", {0, 0}, {200, 40}, 24).raycastTarget = false;
-  locks.lvlButtons.push_back(&b);
-  locks.LockedImage.push_back(&lock.gameObject());
-}
 }  // namespace
 
 void BuildLevelSelectionScene(engine::Scene&) {

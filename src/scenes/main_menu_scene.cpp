@@ -66,24 +66,7 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
 void LevelPanel(MenuScript& menu, MainMenuCanvas& locks, Transform& canvas) {
   GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL");
   Transform& p = panel.transform();
-  for (int level = 0; level < kLevels; ++level) {
-    const Vector2 at{-480.0f + 240.0f * static_cast<float>(level % 5), 150.0f - 140.0f * static_cast<float>(level / 5)};
-    engine::Button& b = Bound(&menu, "Level" + std::to_string(level + 1), p, std::to_string(level + 1), "LevelSelected",
-                              engine::Value{level}, at, {200, 110});
-    engine::Image& marker = ui::CreateImage("Selected", b.transform(), {0, -48}, {180, 10}, kMarker);
-    marker.raycastTarget = false;
-    marker.gameObject().SetActive(false);
-    menu.greenbuttons.push_back(&marker.gameObject());
-    // Level 1 is always open; entry i of the unlock lists is level i + 2, opened from
-    // "levelAt" = i + 1 on.
-    if (level == 0) continue;
-    b.interactable = false;
-    engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLock);
-    lock.raycastTarget = false;
-    ui::CreateText("Text", lock.transform(), "LOCKED", {0, 0}, {200, 40}, 24).raycastTarget = false;
-    locks.lvlButtons.push_back(&b);
-    locks.LockedImage.push_back(&lock.gameObject());
-  }
+  for (int level = 0; level < kLevels; ++level) LevelButton(menu, locks, p, level);
   Bound(&menu, "Back", p, "BACK", "BackButtons", {-440, -290}, {260, 64});
   Bound(&menu, "Arrow", p, "CLOSE", "ArrowButton", {0, -290}, {260, 64});
   engine::Button& select = Bound(&menu, "Select", p, "PLAY", "PlayGame", {440, -290}, {260, 64});

@@ -1,5 +1,8 @@
 #include "scenes/menu_scene_parts.h"
 
+#include "menus/main_menu_canvas.h"
+#include "menus/menu_script.h"
+
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -65,6 +68,23 @@ engine::Button& Bound(engine::Component* target, const std::string& name, engine
   engine::Button& b = Plain(name, parent, label, at, size);
   if (target) b.onClick.AddOperation(target, operation, argument);
   return b;
+}
+
+void LevelButton(MenuScript& menu, MainMenuCanvas& locks, engine::Transform& panel, int level) {
+  const engine::Vector2 at{-480.0f + 240.0f * static_cast<float>(level % 5), 150.0f - 140.0f * static_cast<float>(level / 5)};
+  engine::Button& b = Bound(&menu, "Level" + std::to_string(level + 1), panel, std::to_string(level + 1),
+                            "LevelSelected", engine::Value{level}, at, {200, 110});
+  engine::Image& marker = ui::CreateImage("Selected", b.transform(), {0, -48}, {180, 10}, kMarker);
+  marker.raycastTarget = false;
+  marker.gameObject().SetActive(false);
+  menu.greenbuttons.push_back(&marker.gameObject());
+  if (level == 0) return;
+  b.interactable = false;
+  engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLock);
+  lock.raycastTarget = false;
+  ui::CreateText("Text", lock.transform(), "LOCKED", {0, 0}, {200, 40}, 24).raycastTarget = false;
+  locks.lvlButtons.push_back(&b);
+  locks.LockedImage.push_back(&lock.gameObject());
 }
 
 }  // namespace game::menu_parts

@@ -9,6 +9,11 @@
 #include "platform/core/value.h"
 #include "platform/ui/selectable.h"
 
+namespace game {
+class MainMenuCanvas;
+class MenuScript;
+}  // namespace game
+
 namespace game::menu_parts {
 
 inline constexpr engine::Color kBackdrop{0.07f, 0.09f, 0.15f, 1.0f};
@@ -30,5 +35,9 @@ engine::Button& Bound(engine::Component* target, const std::string& name, engine
 engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
                       const std::string& label, const char* operation, const engine::Value& argument, engine::Vector2 at,
                       engine::Vector2 size = {300, 70});
+
+// Level button `level` (from 0) of a level panel: level 1 always open, the others locked
+// until "levelAt" opens them; entry i of the lock lists is level i + 2.
+void LevelButton(MenuScript& menu, MainMenuCanvas& locks, engine::Transform& panel, int level);
 
 }  // namespace game::menu_parts
