@@ -6,6 +6,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
+#include "scenes/menu_scene_parts.h"
 
 namespace game {
 
@@ -14,9 +15,9 @@ using engine::GameObject;
 namespace ui = engine::ui;
 
 namespace {
-constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 1.0f};
+constexpr Color kBackdrop = menu_parts::kBackdrop;
 constexpr Color kBarBack{0.2f, 0.2f, 0.2f, 1.0f};
-constexpr Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
+using menu_parts::kAccent;
 
 GameObject& StatusPanel(const char* name, engine::Transform& parent, const char* text) {
   GameObject& panel = ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
@@ -27,19 +28,10 @@ GameObject& StatusPanel(const char* name, engine::Transform& parent, const char*
 }  // namespace
 
 void BuildLoadingScreenScene(engine::Scene&) {
-  GameObject& view = GameObject::Create("Main Camera");
-  view.SetTag("MainCamera");
-  auto& camera = view.AddComponent<engine::Camera>();
-  camera.clearFlags = engine::CameraClearFlags::SolidColor;
-  camera.backgroundColor = kBackdrop;
+  menu_parts::Camera();
+  engine::Transform& canvasTransform = menu_parts::Canvas();
 
-  engine::Canvas& canvas = ui::CreateCanvas("Canvas");
-  auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler.referenceResolution = {1280, 720};
-  scaler.matchWidthOrHeight = 0.5f;
-
-  GameObject& screen = ui::CreatePanel("LoadingPanel", canvas.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  GameObject& screen = ui::CreatePanel("LoadingPanel", canvasTransform, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   screen.AddComponent<engine::Image>().color = kBackdrop;
   engine::Text& title = ui::CreateText("Title", screen.transform(), "LOADING", {0, 120}, {600, 90}, 64);
   title.color = kAccent;
