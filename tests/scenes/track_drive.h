@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "scenes/track_assets.h"
 #include "scenes/track_builder.h"
 #include "scenes/track_geometry.h"
 
@@ -43,5 +46,25 @@ struct LapResult {
 // `stallSeconds`.
 LapResult RideLap(RaceWorld& race, engine::GameObject& bike, const CourseGeometry& course, float timeout,
                   float stallSeconds = 8, float watchStation = -1);
+
+// A suite of cases over the committed track set, loaded once for the whole suite.
+template <typename Param>
+class TrackSetSuite : public ::testing::TestWithParam<Param> {
+ protected:
+  static void SetUpTestSuite() {
+    set_ = new TrackSet;
+    error_ = new std::string;
+    loaded_ = LoadTrackSet(TrackAssetDirectory(), *set_, *error_);
+  }
+  static void TearDownTestSuite() {
+    delete set_;
+    delete error_;
+    set_ = nullptr;
+    error_ = nullptr;
+  }
+  static inline TrackSet* set_ = nullptr;
+  static inline bool loaded_ = false;
+  static inline std::string* error_ = nullptr;
+};
 
 }  // namespace game::testing

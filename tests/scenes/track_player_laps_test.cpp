@@ -63,23 +63,7 @@ const PlayerRun kLayouts[] = {
     {"track7", "waypointsContainer", 0},
 };
 
-class PlayerLap : public ::testing::TestWithParam<PlayerRun> {
- protected:
-  static void SetUpTestSuite() {
-    set_ = new TrackSet;
-    loaded_ = LoadTrackSet(TrackAssetDirectory(), *set_, *(error_ = new std::string));
-  }
-  static void TearDownTestSuite() {
-    delete set_;
-    delete error_;
-  }
-  static TrackSet* set_;
-  static bool loaded_;
-  static std::string* error_;
-};
-TrackSet* PlayerLap::set_ = nullptr;
-bool PlayerLap::loaded_ = false;
-std::string* PlayerLap::error_ = nullptr;
+class PlayerLap : public testing::TrackSetSuite<PlayerRun> {};
 
 TEST_P(PlayerLap, ThrottleOpenAndSteeringAtTheWaypointsGetsRound) {
   ASSERT_TRUE(loaded_) << *error_;

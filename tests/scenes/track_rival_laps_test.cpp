@@ -48,23 +48,7 @@ const RouteRun kRuns[] = {
     {"waypointsContainer3", "", "", 6, 160, "none", -1},
 };
 
-class RivalLap : public ::testing::TestWithParam<RouteRun> {
- protected:
-  static void SetUpTestSuite() {
-    set_ = new TrackSet;
-    loaded_ = LoadTrackSet(TrackAssetDirectory(), *set_, *(error_ = new std::string));
-  }
-  static void TearDownTestSuite() {
-    delete set_;
-    delete error_;
-  }
-  static TrackSet* set_;
-  static bool loaded_;
-  static std::string* error_;
-};
-TrackSet* RivalLap::set_ = nullptr;
-bool RivalLap::loaded_ = false;
-std::string* RivalLap::error_ = nullptr;
+class RivalLap : public testing::TrackSetSuite<RouteRun> {};
 
 TEST_P(RivalLap, RidesAFullLapOnTheRoad) {
   ASSERT_TRUE(loaded_) << *error_;
