@@ -14,7 +14,7 @@ namespace engine {
 
 struct TweenService::Running {
   GameObject* object = nullptr;
-  TweenSpec spec;
+  TweenRequest spec;
   TweenArgs args;            // as requested, for the identical-request rule
   double lastTime = 0;       // game time at the last update
   double elapsed = 0;        // game seconds while the object was active; after the start, since the start
@@ -70,7 +70,7 @@ void TweenService::Start(GameObject& target, TweenMethod method, const TweenArgs
 
   auto t = std::make_unique<Running>();
   t->object = &target;
-  t->spec = ReadTweenSpec(method, args, target.name());
+  t->spec = ReadTweenRequest(method, args, target.name());
   t->args = args;
   t->lastTime = Time::time;
   tweens_.push_back(std::move(t));

@@ -6,7 +6,7 @@
 
 #include "platform/core/service.h"
 #include "platform/tween/tween.h"
-#include "platform/tween/tween_spec.h"
+#include "platform/tween/tween_request.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/tween/tween_spec.h"
+#include "platform/tween/tween_request.h"
 
 #include <cctype>
 #include <cmath>
@@ -73,8 +73,8 @@ const char* TweenMethodName(TweenMethod m) {
   return "MoveTo";
 }
 
-TweenSpec ReadTweenSpec(TweenMethod method, const TweenArgs& args, const std::string& objectName) {
-  TweenSpec spec;
+TweenRequest ReadTweenRequest(TweenMethod method, const TweenArgs& args, const std::string& objectName) {
+  TweenRequest spec;
   spec.method = method;
   Reader r(args, method, objectName);
   const std::string vectorKey = VectorKeyOf(method);

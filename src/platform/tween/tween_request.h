@@ -12,7 +12,7 @@ namespace engine {
 
 class GameObject;
 
-struct TweenSpec {
+struct TweenRequest {
   TweenMethod method = TweenMethod::MoveTo;
   // Per-axis targets (To) or offsets (By); an empty axis keeps its start value.
   std::optional<float> axis[3];
@@ -30,7 +30,7 @@ struct TweenSpec {
 // Reads the keys for `method`. Problems (unknown keys, wrong value types, negative or
 // non-finite numbers, unknown curve or loop names) go to the log with `objectName` and the
 // key, and the default is used instead.
-TweenSpec ReadTweenSpec(TweenMethod method, const TweenArgs& args, const std::string& objectName);
+TweenRequest ReadTweenRequest(TweenMethod method, const TweenArgs& args, const std::string& objectName);
 
 const char* TweenMethodName(TweenMethod m);
 
