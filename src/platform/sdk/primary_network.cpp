@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/sdk/banner_view.h"
+#include "platform/sdk/due_callbacks.h"
 
 namespace engine {
 
@@ -30,16 +31,7 @@ void PrimaryAdNetwork::Schedule(float delaySeconds, std::function<void()> event,
 
 void PrimaryAdNetwork::OnInput() {
   if (queue_.empty()) return;
-  double now = Time::realtimeSinceStartup + 1e-9;
-  std::vector<Pending> due;
-  auto split = std::stable_partition(queue_.begin(), queue_.end(), [&](const Pending& p) {
-    return !(p.due <= now && p.frame < Time::frameCount);
-  });
-  std::move(split, queue_.end(), std::back_inserter(due));
-  queue_.erase(split, queue_.end());
-  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::vector<Pending> due = TakeDueCallbacks(queue_);
   for (Pending& p : due) {
     if (p.adEvent && !raiseOnMainLoop_ && !warnedOffMainLoop_) {
       warnedOffMainLoop_ = true;

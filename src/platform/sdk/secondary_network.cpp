@@ -6,6 +6,7 @@
 #include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/sdk/ad_sandbox.h"
+#include "platform/sdk/due_callbacks.h"
 #include "platform/sdk/full_screen_presenter.h"
 
 namespace engine {
@@ -151,16 +152,7 @@ void SecondaryAdNetwork::Show(const std::string& placementId, SecondaryShowListe
 
 void SecondaryAdNetwork::OnInput() {
   if (queue_.empty()) return;
-  double now = Time::realtimeSinceStartup + 1e-9;
-  std::vector<Pending> due;
-  auto split = std::stable_partition(queue_.begin(), queue_.end(), [&](const Pending& p) {
-    return !(p.due <= now && p.frame < Time::frameCount);
-  });
-  std::move(split, queue_.end(), std::back_inserter(due));
-  queue_.erase(split, queue_.end());
-  std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) {
-    return a.due != b.due ? a.due < b.due : a.order < b.order;
-  });
+  std::vector<Pending> due = TakeDueCallbacks(queue_);
   for (Pending& p : due) {
     // A listener forgotten by an earlier callback of this batch is skipped.
     if (forgotten_.count(p.listener)) continue;
