@@ -34,10 +34,7 @@ constexpr Vector2 kButtonSize{300, 76};
 
 engine::Text& Label(const std::string& name, Transform& parent, const std::string& text, Vector2 at, Vector2 size,
                     int fontSize, const Color& colour = Color::white()) {
-  engine::Text& t = ui::CreateText(name, parent, text, at, size, fontSize);
-  t.color = colour;
-  t.raycastTarget = false;
-  return t;
+  return ui::CreateLabel(name, parent, text, at, size, fontSize, colour);
 }
 
 GameObject& Button(garagescript& g, const std::string& name, Transform& parent, const std::string& label, Vector2 at,

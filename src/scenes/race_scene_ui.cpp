@@ -30,10 +30,7 @@ constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.35f};
 
 engine::Text& Label(const std::string& name, Transform& parent, const std::string& text, Vector2 at, Vector2 size,
                     int fontSize, const Color& colour = kHudText) {
-  engine::Text& t = ui::CreateText(name, parent, text, at, size, fontSize, engine::TextAnchor::MiddleCenter);
-  t.color = colour;
-  t.raycastTarget = false;
-  return t;
+  return ui::CreateLabel(name, parent, text, at, size, fontSize, colour);
 }
 
 GameObject& Bound(play& p, const std::string& name, Transform& parent, const std::string& label, const char* operation,

@@ -40,6 +40,14 @@ Text& CreateText(const std::string& name, Transform& parent, const std::string& 
   return t;
 }
 
+Text& CreateLabel(const std::string& name, Transform& parent, const std::string& text, const Vector2& position,
+                  const Vector2& size, int fontSize, const Color& color) {
+  Text& t = CreateText(name, parent, text, position, size, fontSize);
+  t.color = color;
+  t.raycastTarget = false;
+  return t;
+}
+
 Button& CreateButton(const std::string& name, Transform& parent, const std::string& label, const Vector2& position,
                      const Vector2& size) {
   Image& img = CreateImage(name, parent, position, size);

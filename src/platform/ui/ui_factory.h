@@ -18,6 +18,9 @@ Image& CreateImage(const std::string& name, Transform& parent, const Vector2& po
                    const Color& color = Color::white());
 Text& CreateText(const std::string& name, Transform& parent, const std::string& text, const Vector2& position,
                  const Vector2& size, int fontSize = 24, TextAnchor alignment = TextAnchor::MiddleCenter);
+// A centred caption that takes no input (touches pass through to what lies beneath).
+Text& CreateLabel(const std::string& name, Transform& parent, const std::string& text, const Vector2& position,
+                  const Vector2& size, int fontSize, const Color& color = Color::white());
 // An image with a button and a centred label child named "Text" (omitted when label is empty).
 Button& CreateButton(const std::string& name, Transform& parent, const std::string& label, const Vector2& position,
                      const Vector2& size);
