@@ -189,6 +189,9 @@ TEST_F(KickCombatTest, ArivalSeeingThePlayerKicksItOffForItsRestTime) {
   EXPECT_NEAR(RideOf(player).restTimer(), 5.0f, 0.6f);
   EXPECT_GT(player.bikeBody->velocity().x, 1.0f);
   EXPECT_FALSE(IkOf(rival).fallen());  // a rival's kick stops no controller
+  // The kick shoves the bike against the rival, flush with its zone's edge: taken out of
+  // reach, so no second kick starts the rest again.
+  player.bikeBody->SetPosition({0, 0, 40});
   RunTo(11.0);
   EXPECT_FALSE(RideOf(player).fallen());
   EXPECT_TRUE(player.riderBody->isKinematic);

@@ -10,6 +10,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/internal/bullet_math.h"
 #include "platform/physics/internal/shape_factory.h"
+#include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine::physics_internal {
@@ -85,7 +86,13 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
   auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const bool trigger = IsTriggerObject(o0) || IsTriggerObject(o1);
   if (trigger != (self.phase == Phase::Triggers)) return;
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!trigger) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  self.parts_.clear();
+  FindOverlaps(*o0, *o1, self.parts_);
+  for (const PartOverlap& p : self.parts_) self.triggerOverlaps.push_back({o0, o1, p});
 }
 
 // ---------------------------------------------------------------- life

@@ -11,6 +11,7 @@
 #include "platform/physics/internal/contact_tracker.h"
 #include "platform/physics/internal/entries.h"
 #include "platform/physics/internal/mesh_cache.h"
+#include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/physics_world.h"
 
 namespace engine {
@@ -21,7 +22,8 @@ class Scene;
 namespace engine::physics_internal {
 
 // Runs solid pairs while Bullet steps and trigger pairs in a pass of their own after it, so
-// trigger events see where bodies are after the step.
+// trigger events see where bodies are after the step. Trigger pairs only need to know
+// whether they overlap: they get no contact manifolds.
 class Dispatcher final : public btCollisionDispatcher {
  public:
   enum class Phase { Solve, Triggers };
@@ -29,8 +31,17 @@ class Dispatcher final : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
   Phase phase = Phase::Solve;
 
+  // What the trigger pass found overlapping; the caller clears it.
+  struct TriggerOverlap {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    PartOverlap parts;
+  };
+  std::vector<TriggerOverlap> triggerOverlaps;
+
  private:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  std::vector<PartOverlap> parts_;  // scratch
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again

@@ -54,6 +54,7 @@ void Simulation::Step(float dt) {
   bt_->world.updateAabbs();
   bt_->world.computeOverlappingPairs();
   bt_->dispatcher.phase = Dispatcher::Phase::Triggers;
+  bt_->dispatcher.triggerOverlaps.clear();
   bt_->dispatcher.dispatchAllCollisionPairs(bt_->broadphase.getOverlappingPairCache(), bt_->world.getDispatchInfo(), &bt_->dispatcher);
   bt_->dispatcher.phase = Dispatcher::Phase::Solve;
   CollectTouches();
@@ -294,6 +295,12 @@ TouchSide Simulation::SideOf(const ColliderEntry& e) const {
 }
 
 void Simulation::CollectTouches() {
+  for (const Dispatcher::TriggerOverlap& o : bt_->dispatcher.triggerOverlaps) {
+    const ColliderEntry* e0 = ColliderOf(o.a, o.parts.partA);
+    const ColliderEntry* e1 = ColliderOf(o.b, o.parts.partB);
+    if (!e0 || !e1 || e0 == e1 || e0->removed || e1->removed) continue;
+    contacts_.Add(SideOf(*e0), SideOf(*e1), true, nullptr);
+  }
   const int manifolds = bt_->dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = bt_->dispatcher.getManifoldByIndexInternal(i);
@@ -306,12 +313,7 @@ void Simulation::CollectTouches() {
       const ColliderEntry* e0 = ColliderOf(o0, pt.m_index0);
       const ColliderEntry* e1 = ColliderOf(o1, pt.m_index1);
       if (!e0 || !e1 || e0 == e1 || e0->removed || e1->removed) continue;
-      const bool trigger = e0->trigger || e1->trigger;
-      if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
-      if (trigger) {
-        contacts_.Add(SideOf(*e0), SideOf(*e1), true, nullptr);
-        break;  // one point is enough to know a trigger pair overlaps
-      }
+      if (pt.getDistance() > kContactSlop) continue;
       ContactPoint cp;
       cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
       cp.normal = FromBt(pt.m_normalWorldOnB);  // from body1 toward body0

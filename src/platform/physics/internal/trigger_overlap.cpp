@@ -1,0 +1,113 @@
+#include "platform/physics/internal/trigger_overlap.h"
+
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "platform/physics/internal/collision_filter.h"
+#include "platform/physics/internal/overlap_tests.h"
+
+namespace engine::physics_internal {
+
+namespace {
+
+bool IsBox(const btCollisionShape& s) { return s.getShapeType() == BOX_SHAPE_PROXYTYPE; }
+
+// GJK on the shapes' cores: they overlap when the cores are inside each other or closer than
+// the margins that round them.
+bool ConvexOverlap(const btConvexShape& a, const btTransform& at, const btConvexShape& b, const btTransform& bt) {
+  if (IsBox(a) && IsBox(b))
+    return BoxesOverlap(static_cast<const btBoxShape&>(a).getHalfExtentsWithMargin(), at,
+                        static_cast<const btBoxShape&>(b).getHalfExtentsWithMargin(), bt);
+  btGjkEpaSolver2::sResults results;
+  const btVector3 guess = bt.getOrigin() - at.getOrigin();
+  if (!btGjkEpaSolver2::Distance(&a, at, &b, bt, guess, results))
+    return results.status == btGjkEpaSolver2::sResults::Penetrating;
+  return results.distance <= a.getMargin() + b.getMargin();
+}
+
+// Looks at each triangle of a mesh in the convex shape's bounds until one overlaps it.
+class TriangleProbe final : public btTriangleCallback {
+ public:
+  TriangleProbe(const btConvexShape& convex, const btTransform& inMesh) : convex_(convex), inMesh_(inMesh) {
+    if (IsBox(convex)) {
+      half_ = static_cast<const btBoxShape&>(convex).getHalfExtentsWithMargin();
+      meshToBox_ = inMesh.inverse();
+    }
+  }
+
+  void processTriangle(btVector3* v, int, int) override {
+    if (found_) return;
+    if (IsBox(convex_)) {
+      found_ = BoxTriangleOverlap(half_, meshToBox_ * v[0], meshToBox_ * v[1], meshToBox_ * v[2]);
+      return;
+    }
+    btTriangleShape triangle(v[0], v[1], v[2]);
+    triangle.setMargin(0);
+    found_ = ConvexOverlap(convex_, inMesh_, triangle, btTransform::getIdentity());
+  }
+
+  bool found() const { return found_; }
+
+ private:
+  const btConvexShape& convex_;
+  btTransform inMesh_;  // the convex shape's placement in the mesh's frame
+  btVector3 half_;
+  btTransform meshToBox_;
+  bool found_ = false;
+};
+
+bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh, const btTransform& mt) {
+  const btTransform inMesh = mt.inverseTimes(ct);
+  btVector3 lo, hi;
+  convex.getAabb(inMesh, lo, hi);
+  TriangleProbe probe(convex, inMesh);
+  mesh.processAllTriangles(&probe, lo, hi);
+  return probe.found();
+}
+
+template <typename F>
+void ForEachPart(const btCollisionObject& o, F f) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  const btTransform& t = o.getWorldTransform();
+  if (!shape->isCompound()) {
+    f(*shape, t, -1);
+    return;
+  }
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i)
+    f(*compound->getChildShape(i), t * compound->getChildTransform(i), i);
+}
+
+bool BoundsApart(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b, const btTransform& bt) {
+  btVector3 aLo, aHi, bLo, bHi;
+  a.getAabb(at, aLo, aHi);
+  b.getAabb(bt, bLo, bHi);
+  return !TestAabbAgainstAabb2(aLo, aHi, bLo, bHi);
+}
+
+}  // namespace
+
+bool ShapesOverlap(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b, const btTransform& bt) {
+  if (a.isConvex() && b.isConvex())
+    return ConvexOverlap(static_cast<const btConvexShape&>(a), at, static_cast<const btConvexShape&>(b), bt);
+  if (a.isConvex() && b.isConcave())
+    return ConvexMeshOverlap(static_cast<const btConvexShape&>(a), at, static_cast<const btConcaveShape&>(b), bt);
+  if (a.isConcave() && b.isConvex())
+    return ConvexMeshOverlap(static_cast<const btConvexShape&>(b), bt, static_cast<const btConcaveShape&>(a), at);
+  return false;  // two meshes have no inside to share
+}
+
+void FindOverlaps(const btCollisionObject& a, const btCollisionObject& b, std::vector<PartOverlap>& out) {
+  const bool compound = a.getCollisionShape()->isCompound() || b.getCollisionShape()->isCompound();
+  ForEachPart(a, [&](const btCollisionShape& sa, const btTransform& ta, int ia) {
+    ForEachPart(b, [&](const btCollisionShape& sb, const btTransform& tb, int ib) {
+      if (compound) {
+        if (!CollisionFilter::ChildShapesMayTouch(&sa, &sb)) return;
+        if (BoundsApart(sa, ta, sb, tb)) return;
+      }
+      if (ShapesOverlap(sa, ta, sb, tb)) out.push_back({ia, ib});
+    });
+  });
+}
+
+}  // namespace engine::physics_internal
