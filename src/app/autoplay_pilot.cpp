@@ -49,8 +49,15 @@ int Autopilot::Wrap(int i) const {
 
 float Autopilot::CurvatureAt(int i) const { return route_.empty() ? 0.0f : curvature_[static_cast<size_t>(Wrap(i))]; }
 
+int Autopilot::Nearest(const Vector3& position) const {
+  int best = 0;
+  float bestD = 1e30f;
+  for (int i = 0; i < static_cast<int>(route_.size()); ++i)
+    if (float d = FlatLength(route_[static_cast<size_t>(i)] - position); d < bestD) bestD = d, best = i;
+  return best;
+}
+
 void Autopilot::Track(const Vector3& position) {
-  const int n = static_cast<int>(route_.size());
   auto distanceTo = [&](int i) { return FlatLength(route_[static_cast<size_t>(Wrap(i))] - position); };
   int best = -1;
   float bestD = 1e30f;
@@ -58,11 +65,7 @@ void Autopilot::Track(const Vector3& position) {
     for (int k = -3; k <= 25; ++k)
       if (float d = distanceTo(index_ + k); d < bestD) bestD = d, best = Wrap(index_ + k);
   }
-  if (best < 0 || bestD > 40.0f) {  // lost the route (a fall, a reset): look everywhere
-    bestD = 1e30f;
-    for (int i = 0; i < n; ++i)
-      if (float d = distanceTo(i); d < bestD) bestD = d, best = i;
-  }
+  if (best < 0 || bestD > 40.0f) best = Nearest(position);  // lost the route (a fall, a reset)
   // The bike is on the segment that starts at the nearest point, or on the one before it.
   Vector3 along = Flat(route_[static_cast<size_t>(Wrap(best + 1))] - route_[static_cast<size_t>(best)]);
   if (Vector3::Dot(Flat(position - route_[static_cast<size_t>(best)]), along) < 0) best = Wrap(best - 1);
@@ -92,6 +95,19 @@ Vector3 Autopilot::Ahead(float metres) const {
   return from;
 }
 
+Vector3 Autopilot::AimPoint(const PilotView& view, float look) const {
+  const Vector3 ahead = Ahead(look);
+  if (!view.hasGate || gateIndex_ < 0) return ahead;
+  const float toGate = FlatLength(view.gate - view.position);
+  if (toGate > settings_.gateRange || toGate < settings_.insideGate) return ahead;
+  // Aim at the gate once it is within the look ahead, and go back for it once the bike's
+  // place on the route is past it.
+  const int n = static_cast<int>(route_.size());
+  const int stepsAhead = Wrap(gateIndex_ - index_);
+  const bool behind = stepsAhead > n / 2;
+  return behind || toGate <= look ? view.gate : ahead;
+}
+
 float Autopilot::AllowedSpeed(float speed) const {
   const float horizon = speed * speed / (2 * settings_.braking) + 25.0f;
   float allowed = kTopSpeed;
@@ -109,12 +125,14 @@ float Autopilot::WantedSteering(const PilotView& view) const {
   const float v = std::fabs(view.speed);
   const float look = std::clamp(settings_.minLookAhead + v * settings_.lookAheadTime, settings_.minLookAhead,
                                 settings_.maxLookAhead);
-  Vector3 to = Flat(Ahead(look) - view.position);
   Vector3 f = Flat(view.forward);
-  float fl = FlatLength(f), dl = FlatLength(to);
-  if (fl < 1e-4f || dl < 1e-3f) return 0;
+  const float fl = FlatLength(f);
+  if (fl < 1e-4f) return 0;
   f = f * (1 / fl);
-  Vector3 right{f.z, 0, -f.x};
+  const Vector3 right{f.z, 0, -f.x};
+  const Vector3 to = Flat(AimPoint(view, look) + right * PassingShift(view) - view.position);
+  const float dl = FlatLength(to);
+  if (dl < 1e-3f) return 0;
   float err = std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, f));  // positive: the point is to the right
   float steer;
   if (v < 1.0f) {
@@ -136,11 +154,52 @@ void Autopilot::SteerWith(float wanted, const PilotView& view, PilotButtons& out
   else if (wanted < -kBand) out.left = view.leftValue < -wanted;
 }
 
+float Autopilot::PassingShift(const PilotView& view) const {
+  Vector3 f = Flat(view.forward);
+  const float fl = FlatLength(f);
+  if (fl < 1e-4f) return 0;
+  f = f * (1 / fl);
+  const Vector3 right{f.z, 0, -f.x};
+  float shift = 0;
+  for (const Vector3& rival : view.rivals) {
+    const Vector3 rel = Flat(rival - view.position);
+    const float ahead = Vector3::Dot(rel, f), side = Vector3::Dot(rel, right);
+    if (ahead < -settings_.kickReachAhead || ahead > settings_.passingLook || std::fabs(side) >= settings_.passingGap) continue;
+    // Away from the rival, to a gap's width from its line.
+    const float want = side > 0 ? side - settings_.passingGap : side + settings_.passingGap;
+    if (std::fabs(want) > std::fabs(shift)) shift = want;
+  }
+  return shift;
+}
+
+void Autopilot::KickAlongside(const PilotView& view, PilotButtons& out) {
+  sinceKick_ += view.dt;
+  if (sinceKick_ < settings_.kickEvery) return;
+  Vector3 f = Flat(view.forward);
+  const float fl = FlatLength(f);
+  if (fl < 1e-4f) return;
+  f = f * (1 / fl);
+  const Vector3 right{f.z, 0, -f.x};
+  for (const Vector3& rival : view.rivals) {
+    const Vector3 rel = Flat(rival - view.position);
+    const float side = Vector3::Dot(rel, right);
+    if (std::fabs(Vector3::Dot(rel, f)) > settings_.kickReachAhead || std::fabs(side) > settings_.kickReachSide) continue;
+    (side > 0 ? out.kickRight : out.kickLeft) = true;
+    sinceKick_ = 0;
+    return;
+  }
+}
+
 PilotButtons Autopilot::Decide(const PilotView& view) {
   PilotButtons out;
   if (route_.size() < 2) return out;
   lastPosition_ = view.position;
   Track(view.position);
+  if (view.hasGate && (gateIndex_ < 0 || !(view.gate == lastGate_))) {
+    lastGate_ = view.gate;
+    gateIndex_ = Nearest(view.gate);
+  }
+  if (!view.hasGate) gateIndex_ = -1;
   const float v = view.speed;
   allowed_ = AllowedSpeed(std::fabs(v));
   wantedSteer_ = WantedSteering(view);
@@ -157,6 +216,7 @@ PilotButtons Autopilot::Decide(const PilotView& view) {
   if (v > allowed_ + 2.0f) out.brake = true;
   else if (v <= allowed_) out.gas = true;
   SteerWith(wantedSteer_, view, out);
+  KickAlongside(view, out);
 
   // Not making way with the gas open: back off and try again; a reset when that fails.
   const bool tipped = view.up.y < 0.5f;

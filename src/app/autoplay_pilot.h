@@ -4,7 +4,12 @@
 // on the route a little ahead (further at speed), asks for as much steering as the turn
 // needs, and lets off or brakes so the bends ahead can be taken at a speed the tyres hold.
 // A bike that stops making way backs off and tries again, and asks for a reset when that
-// does not help. No engine objects here: the session feeds it what it sees.
+// does not help. The next gate the race wants crossed (a checkpoint, the finish line) is
+// aimed through rather than past, so a bike thrown off the road beside a gate rides back
+// through it instead of cutting past it, and turns round for one it left behind.
+// A rival in its path is passed a little wide, out of reach of the rival's kick, and a rival
+// alongside within a leg's reach gets kicked, as a player would, before it kicks.
+// No engine objects here: the session feeds it what it sees.
 #include <vector>
 
 #include "platform/core/math.h"
@@ -21,6 +26,9 @@ struct PilotView {
   float leftValue = 0;       // the steering buttons' current values, 0..1
   float rightValue = 0;
   float dt = 1.0f / 60;      // seconds since the last look
+  bool hasGate = false;      // the race wants `gate` crossed next
+  engine::Vector3 gate;      // the gate's centre
+  std::vector<engine::Vector3> rivals;  // where the rival bikes are
 };
 
 struct PilotButtons {
@@ -29,6 +37,8 @@ struct PilotButtons {
   bool left = false;
   bool right = false;
   bool reset = false;        // tap the reset button
+  bool kickLeft = false;     // tap a kick button
+  bool kickRight = false;
   bool operator==(const PilotButtons&) const = default;
 };
 
@@ -38,11 +48,18 @@ struct PilotSettings {
   float minLookAhead = 7.0f;  // metres
   float lookAheadTime = 0.6f; // seconds of travel
   float maxLookAhead = 32.0f;
+  float gateRange = 60.0f;    // metres: a gate this near is aimed at rather than looked past
+  float insideGate = 3.0f;    // metres from its centre: through it, look past it again
   float steerGain = 1.4f;
   float stuckSpeed = 1.0f;    // m/s: below this with the gas held, the bike is not making way
   float stuckSeconds = 2.5f;
   float backOffSeconds = 1.3f;
   int backOffsBeforeReset = 2;
+  float passingGap = 3.0f;      // metres to the side it passes a rival at, clear of its kick
+  float passingLook = 35.0f;    // metres ahead a rival in its path is passed wide
+  float kickReachSide = 1.8f;   // metres beside the bike a kick lands
+  float kickReachAhead = 1.2f;  // metres ahead or behind
+  float kickEvery = 0.8f;       // seconds between kicks
 };
 
 class Autopilot {
@@ -60,15 +77,21 @@ class Autopilot {
 
   // The route point `metres` ahead of where the bike is on the route.
   engine::Vector3 Ahead(float metres) const;
+  // Where it steers for: the route ahead, or the gate when that comes first.
+  engine::Vector3 AimPoint(const PilotView& view, float look) const;
   // Turn of the route at point i, in radians per metre.
   float CurvatureAt(int i) const;
 
  private:
   int Wrap(int i) const;
   void Track(const engine::Vector3& position);
+  int Nearest(const engine::Vector3& position) const;  // the route point nearest, anywhere
   float AllowedSpeed(float speed) const;
   float WantedSteering(const PilotView& view) const;
   static void SteerWith(float wanted, const PilotView& view, PilotButtons& out);
+  void KickAlongside(const PilotView& view, PilotButtons& out);
+  // How far to the right (negative: left) of its line it rides to pass the rivals ahead.
+  float PassingShift(const PilotView& view) const;
 
   std::vector<engine::Vector3> route_;
   engine::Vector3 lastPosition_;
@@ -76,6 +99,8 @@ class Autopilot {
   engine::BikeChassis chassis_;
   PilotSettings settings_;
   int index_ = -1;
+  int gateIndex_ = -1;        // the route point nearest the gate
+  engine::Vector3 lastGate_;
   float allowed_ = 0;
   float wantedSteer_ = 0;
   float slowFor_ = 0;
@@ -83,6 +108,7 @@ class Autopilot {
   int backOffs_ = 0;
   int progressMark_ = -1;
   float lastReset_ = 1e9f;
+  float sinceKick_ = 1e9f;
 };
 
 }  // namespace app

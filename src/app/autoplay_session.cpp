@@ -1,5 +1,6 @@
 #include "app/autoplay_session.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -31,11 +32,26 @@ constexpr double kStartupLimit = 30;
 constexpr double kLoadLimit = 30;
 constexpr double kPanelLimit = 60;
 constexpr double kContinueLimit = 30;
+// Once a lap is counted, the finish line is not aimed at again until the bike is this far
+// from it (its next lap brings it back).
+constexpr float kFinishBehindMetres = 80;
 
 GameObject* FindBelow(GameObject& root, const std::string& name) {
   if (root.name() == name) return &root;
   for (engine::Transform* child : root.transform().children())
     if (GameObject* found = FindBelow(child->gameObject(), name)) return found;
+  return nullptr;
+}
+
+// The course checkpoint the race wants crossed next: the open one under the level's
+// "ForFinish" (they open one at a time).
+GameObject* OpenCheckpoint(const game::play& p) {
+  if (p.level < 0 || static_cast<size_t>(p.level) >= p.levels_hurdles.size() || !p.levels_hurdles[static_cast<size_t>(p.level)])
+    return nullptr;
+  engine::Transform* forFinish = p.levels_hurdles[static_cast<size_t>(p.level)]->transform().Find("ForFinish");
+  if (!forFinish) return nullptr;
+  for (engine::Transform* checkpoint : forFinish->children())
+    if (checkpoint->gameObject().activeInHierarchy()) return &checkpoint->gameObject();
   return nullptr;
 }
 
@@ -128,6 +144,8 @@ void AutoplaySession::BeginRace() {
   held_.clear();
   phase_ = RacePhase::Countdown;
   nextTrace_ = 0;
+  gateLap_ = p->myLap;
+  finishBehind_ = false;
 
   // The rivals' route is the course: it runs through the checkpoints and over the finish.
   std::vector<engine::Vector3> route;
@@ -212,6 +230,32 @@ void AutoplaySession::ReleaseAll() {
     }
 }
 
+GameObject* AutoplaySession::NextGate(const game::play& p) {
+  if (GameObject* checkpoint = OpenCheckpoint(p)) return checkpoint;
+  GameObject* finish = p.finishPoint;
+  if (!finish || !finish->activeInHierarchy() || !p.myBike) return nullptr;
+  // A lap just counted: the line is behind the bike until it comes round again.
+  if (p.myLap != gateLap_) {
+    gateLap_ = p.myLap;
+    finishBehind_ = true;
+  }
+  const engine::Vector3 apart = finish->transform().position() - p.myBike->transform().position();
+  if (finishBehind_ && std::sqrt(apart.x * apart.x + apart.z * apart.z) > kFinishBehindMetres) finishBehind_ = false;
+  return finishBehind_ ? nullptr : finish;
+}
+
+// Taps the kick button of that side the player sees (one pair per kicking bike shows).
+void AutoplaySession::Kick(const game::play& p, const std::string& side) {
+  if (!p.BikeControls) return;
+  for (engine::Transform* child : p.BikeControls->transform().children()) {
+    GameObject& button = child->gameObject();
+    if (button.activeInHierarchy() && button.name().rfind(side, 0) == 0) {
+      engine::EventSystem::Instance().Click(button);
+      return;
+    }
+  }
+}
+
 void AutoplaySession::Act() {
   game::play* p = race();
   if (phase_ != RacePhase::Racing || !p || AdOnScreen() || !ShownInHierarchy(p->BikeControls)) {
@@ -237,6 +281,12 @@ void AutoplaySession::Act() {
     view.leftValue = valueOf("Left");
     view.rightValue = valueOf("Right");
     view.dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
+    for (GameObject* rival : p->aiBikes)
+      if (rival && rival->activeInHierarchy()) view.rivals.push_back(rival->transform().position());
+    if (GameObject* gate = NextGate(*p)) {
+      view.hasGate = true;
+      view.gate = gate->transform().position();
+    }
     want = pilot_->Decide(view);
   } else {
     want.gas = true;
@@ -246,6 +296,7 @@ void AutoplaySession::Act() {
   Hold("Left", want.left);
   Hold("Right", want.right);
   if (want.reset && p->resetbtn) engine::EventSystem::Instance().Click(*p->resetbtn);
+  if (want.kickLeft || want.kickRight) Kick(*p, want.kickRight ? "KickRight" : "KickLeft");
 }
 
 void AutoplaySession::Frame() {
@@ -262,10 +313,12 @@ void AutoplaySession::Trace() {
   char line[256];
   auto* bike = p->myBike ? p->myBike->GetComponent<engine::BikeController>() : nullptr;
   engine::Vector3 at = p->myBike ? p->myBike->transform().position() : engine::Vector3{};
-  std::snprintf(line, sizeof line, "%7.2f s %-9s lap %d/%d at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h%s",
+  GameObject* gate = NextGate(*p);
+  std::snprintf(line, sizeof line,
+                "%7.2f s %-9s lap %d/%d at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h checkpoint %s%s",
                 raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
                 pilot_ ? pilot_->waypoint() : -1, pilot_ ? pilot_->allowedSpeed() * 3.6f : 0.0f,
-                pilot_ && pilot_->backingOff() ? " backing off" : "");
+                gate ? gate->name().c_str() : "-", pilot_ && pilot_->backingOff() ? " backing off" : "");
   settings_.trace(line);
 }
 

@@ -78,6 +78,9 @@ class AutoplaySession {
   void Trace();
   void BeginRace();
   void Act();
+  void Kick(const game::play& p, const std::string& side);
+  // What the race wants crossed next: the open course checkpoint, else the finish line.
+  engine::GameObject* NextGate(const game::play& p);
   void Hold(const char* role, bool down);
   void ReleaseAll();
   engine::GameObject* Button(const char* role) const;
@@ -98,6 +101,8 @@ class AutoplaySession {
   std::optional<int> place_;
   std::unique_ptr<Autopilot> pilot_;
   std::map<std::string, bool> held_;
+  int gateLap_ = 1;            // the lap the finish line was last aimed at for
+  bool finishBehind_ = false;  // a lap was just counted there
   std::chrono::steady_clock::time_point wallStart_;
   std::string warnings_;
 };

@@ -1,5 +1,6 @@
 // The autopilot's choices on made-up routes: steer toward the route, slow for bends it
-// cannot take at speed, and get out when stuck.
+// cannot take at speed, get out when stuck, ride through the gates, pass rivals wide and
+// kick the ones alongside.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -138,6 +139,80 @@ TEST(Autopilot, FindsTheRouteAgainAfterBeingThrownFarFromIt) {
 TEST(Autopilot, ARouteOfFewerThanTwoPointsGivesNothingToDo) {
   Autopilot pilot({{0, 0, 0}}, engine::BikeChassisSettings{});
   EXPECT_EQ(pilot.Decide(Riding({0, 0, 0}, {0, 0, 1}, 0)), PilotButtons{});
+}
+
+// Beside a checkpoint, off the road: the route ahead would take it past the gate; the gate
+// comes first. Past it, it goes back for it; once inside, it looks past it again.
+TEST(Autopilot, RidesThroughTheNextGateRatherThanPastIt) {
+  Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+  PilotView beside = Riding({15, 0, 200}, {0, 0, 1}, 5);
+  beside.hasGate = true;
+  beside.gate = {0, 0, 202};
+  pilot.Decide(beside);
+  EXPECT_LT(pilot.wantedSteering(), -0.2f);  // hard left, into the gate
+  EXPECT_TRUE(pilot.Decide(beside).left);
+
+  PilotView past = Riding({1, 0, 230}, {0, 0, 1}, 5);
+  past.hasGate = true;
+  past.gate = {0, 0, 202};
+  pilot.Decide(past);
+  EXPECT_EQ(std::fabs(pilot.wantedSteering()), 1.0f);  // turn round for it
+
+  PilotView inside = Riding({0.5f, 0, 201}, {0, 0, 1}, 15);
+  inside.hasGate = true;
+  inside.gate = {0, 0, 202};
+  pilot.Decide(inside);
+  EXPECT_LT(std::fabs(pilot.wantedSteering()), 0.2f);
+
+  // A gate far ahead changes nothing: it rides the route.
+  PilotView far = Riding({-4, 0, 50}, {0, 0, 1}, 15);
+  far.hasGate = true;
+  far.gate = {30, 0, 400};
+  pilot.Decide(far);
+  const float withFarGate = pilot.wantedSteering();
+  far.hasGate = false;
+  pilot.Decide(far);
+  EXPECT_FLOAT_EQ(withFarGate, pilot.wantedSteering());
+}
+
+TEST(Autopilot, PassesARivalInItsPathWideAndKicksOneAlongside) {
+  struct Case {
+    const char* what;
+    Vector3 rival;
+    float steering;  // sign of the steering wanted, 0 for none
+    bool kickLeft, kickRight;
+  };
+  // The bike at (0, 0, 100) heading north on the route's line.
+  const Case cases[] = {
+      {"rival 20 m ahead, a metre to the right: passes it on the left", {1, 0, 120}, -1, false, false},
+      {"rival 20 m ahead, a metre to the left: passes it on the right", {-1, 0, 120}, 1, false, false},
+      {"rival far ahead: rides its line", {0.5f, 0, 180}, 0, false, false},
+      {"rival well to the side: rides its line", {6, 0, 110}, 0, false, false},
+      {"rival alongside on the right: kicks right and edges away", {1.4f, 0, 100.5f}, -1, false, true},
+      {"rival alongside on the left: kicks left and edges away", {-1.4f, 0, 99.5f}, 1, true, false},
+  };
+  for (const Case& c : cases) {
+    Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+    PilotView v = Riding({0, 0, 100}, {0, 0, 1}, 20);
+    v.rivals = {c.rival};
+    PilotButtons b = pilot.Decide(v);
+    const float steer = pilot.wantedSteering();
+    if (c.steering == 0) {
+      EXPECT_NEAR(steer, 0, 1e-4) << c.what;
+    } else {
+      EXPECT_GT(steer * c.steering, 0.05f) << c.what;
+    }
+    EXPECT_EQ(b.kickLeft, c.kickLeft) << c.what;
+    EXPECT_EQ(b.kickRight, c.kickRight) << c.what;
+  }
+  // A kick, then none until the leg is ready again.
+  Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+  PilotView v = Riding({0, 0, 100}, {0, 0, 1}, 20);
+  v.rivals = {{1.4f, 0, 100}};
+  v.dt = 0.1f;
+  int kicks = 0;
+  for (int i = 0; i < 20; ++i) kicks += pilot.Decide(v).kickRight;
+  EXPECT_EQ(kicks, 3);  // at 0, 0.8 and 1.6 s of 2 s
 }
 
 }  // namespace
