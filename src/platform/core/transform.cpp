@@ -15,8 +15,9 @@ void Transform::Recompute() const {
     world_.position = up.position + up.rotation * Vector3::Scale(up.scale, localPosition_);
     world_.rotation = (up.rotation * localRotation_).normalized();
     world_.scale = Vector3::Scale(up.scale, localScale_);
+    world_.stamp = std::max(changeStamp_, up.stamp);
   } else {
-    world_ = {localPosition_, localRotation_, localScale_};
+    world_ = {localPosition_, localRotation_, localScale_, changeStamp_};
   }
   worldValid_ = true;
 }

@@ -90,12 +90,16 @@ class Transform {
   // is unchanged since stamp S when no transform from here to the root has a stamp above S.
   uint64_t changeStamp() const { return changeStamp_; }
   static uint64_t latestChangeStamp() { return latestStamp_; }
+  // The highest stamp from here to the root, kept with the world placement: one read tells
+  // whether the world placement changed since a stamp.
+  uint64_t worldChangeStamp() const { return Cached().stamp; }
 
  private:
   struct WorldPlacement {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();
+    uint64_t stamp = 0;
   };
   const WorldPlacement& Cached() const {
     if (!worldValid_) Recompute();

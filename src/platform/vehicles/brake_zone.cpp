@@ -32,18 +32,13 @@ const ClassInfo& BrakeZoneContainer::StaticClass() {
   return info;
 }
 
-float BrakeZoneContainer::SpeedLimitAt(const Vector3& p) const {
-  float limit = kNoSpeedLimit;
-  for (Transform* child : transform().children()) {
-    if (!child->gameObject().activeSelf()) continue;
-    for (const auto& c : child->gameObject().components()) {
-      if (c->destroyed()) continue;
-      const auto* z = dynamic_cast<const BrakeZone*>(c.get());
-      if (z && z->enabled() && z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
-    }
-  }
-  return limit;
+void BrakeZone::OnEnable() { BrakeZoneRegistry::Instance().Add(this); }
+void BrakeZone::OnDisable() { BrakeZoneRegistry::Instance().Remove(this); }
+void BrakeZone::OnDestroy() {
+  if (World::exists()) BrakeZoneRegistry::Instance().Remove(this);
 }
+
+float BrakeZoneContainer::SpeedLimitAt(const Vector3& p) const { return BrakeZoneRegistry::Instance().SpeedLimitAt(p, *this); }
 
 void BrakeZoneContainer::OnEnable() { BrakeZoneRegistry::Instance().Add(this); }
 void BrakeZoneContainer::OnDisable() { BrakeZoneRegistry::Instance().Remove(this); }
@@ -61,9 +56,32 @@ void BrakeZoneRegistry::Remove(BrakeZoneContainer* c) {
   containers_.erase(std::remove(containers_.begin(), containers_.end(), c), containers_.end());
 }
 
+void BrakeZoneRegistry::Add(BrakeZone* z) {
+  if (std::find(zones_.begin(), zones_.end(), z) == zones_.end()) zones_.push_back(z);
+}
+
+void BrakeZoneRegistry::Remove(BrakeZone* z) { zones_.erase(std::remove(zones_.begin(), zones_.end(), z), zones_.end()); }
+
 float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
   float limit = kNoSpeedLimit;
-  for (const BrakeZoneContainer* c : containers_) limit = std::min(limit, c->SpeedLimitAt(p));
+  for (const BrakeZone* z : zones_) {
+    if (!(z->targetSpeed < limit) || !z->Contains(p)) continue;
+    // Only a zone directly under an active container counts.
+    const Transform* parent = z->transform().parent();
+    for (const BrakeZoneContainer* c : containers_)
+      if (parent == &c->transform()) {
+        limit = z->targetSpeed;
+        break;
+      }
+  }
+  return limit;
+}
+
+float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p, const BrakeZoneContainer& container) const {
+  float limit = kNoSpeedLimit;
+  for (const BrakeZone* z : zones_)
+    if (z->transform().parent() == &container.transform() && z->targetSpeed < limit && z->Contains(p))
+      limit = z->targetSpeed;
   return limit;
 }
 
@@ -71,6 +89,8 @@ void BrakeZoneRegistry::OnSceneUnloading(Scene& s) {
   containers_.erase(std::remove_if(containers_.begin(), containers_.end(),
                                    [&](BrakeZoneContainer* c) { return c->gameObject().scene() == &s; }),
                     containers_.end());
+  zones_.erase(std::remove_if(zones_.begin(), zones_.end(), [&](BrakeZone* z) { return z->gameObject().scene() == &s; }),
+               zones_.end());
 }
 
 }  // namespace engine

@@ -19,6 +19,9 @@ class BrakeZone : public Component {
   Vector3 size{20, 10, 30};            // across, up, along, in the zone's own axes
   // The zone is the box standing on the object's position (its bottom face's middle there).
   bool Contains(const Vector3& worldPoint) const;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 };
 
 class BrakeZoneContainer : public Component {
@@ -31,18 +34,24 @@ class BrakeZoneContainer : public Component {
   void OnDestroy() override;
 };
 
-// The containers active now, for the rivals to ask.
+// The containers and zones active now, for the rivals to ask every step: kept as they come
+// and go, so a question only looks at zones.
 class BrakeZoneRegistry : public Service {
  public:
   static BrakeZoneRegistry& Instance();
   void Add(BrakeZoneContainer* c);
   void Remove(BrakeZoneContainer* c);
+  void Add(BrakeZone* z);
+  void Remove(BrakeZone* z);
   float SpeedLimitAt(const Vector3& worldPoint) const;
+  // The slowest of the zones directly under `container` holding the point.
+  float SpeedLimitAt(const Vector3& worldPoint, const BrakeZoneContainer& container) const;
   const std::vector<BrakeZoneContainer*>& containers() const { return containers_; }
   void OnSceneUnloading(Scene&) override;
 
  private:
   std::vector<BrakeZoneContainer*> containers_;
+  std::vector<BrakeZone*> zones_;
 };
 
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();

@@ -108,7 +108,10 @@ TEST_F(TransformTest, WorldPlacementReadBeforeAChangeAboveIsNeverStale) {
   };
   for (const auto& step : changes) {
     (void)c.transform().position();  // the placement is read (and kept) before the change
+    const uint64_t before = c.transform().worldChangeStamp();
     step.apply();
+    // What watches the child's world stamp sees the change above it.
+    EXPECT_GT(c.transform().worldChangeStamp(), before) << step.change;
     // Composed afresh from the local values, root first, by hand.
     std::vector<const Transform*> chain;
     for (const Transform* t = &c.transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
@@ -126,6 +129,10 @@ TEST_F(TransformTest, WorldPlacementReadBeforeAChangeAboveIsNeverStale) {
     ExpectNear(c.transform().forward(), rot * Vector3::forward());
     ExpectNear(c.transform().up(), rot * Vector3::up());
   }
+  // A change elsewhere leaves it alone.
+  const uint64_t settled = c.transform().worldChangeStamp();
+  other.transform().SetPosition({7, 7, 7});
+  EXPECT_EQ(c.transform().worldChangeStamp(), settled);
 }
 
 TEST_F(TransformTest, ChildOfADestroyedParentStandsAtItsLocalPlacement) {

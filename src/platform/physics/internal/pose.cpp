@@ -29,11 +29,7 @@ Pose WorldPose(const std::vector<const Transform*>& chain) {
   return chain.empty() ? Pose{} : ComposeChain(chain, chain.size() - 1);
 }
 
-bool ChainChangedSince(const Transform& t, uint64_t stamp) {
-  for (const Transform* p = &t; p; p = p->parent())
-    if (p->changeStamp() > stamp) return true;
-  return false;
-}
+bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.worldChangeStamp() > stamp; }
 
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor) {
   for (size_t i = 0; i < chain.size(); ++i)
