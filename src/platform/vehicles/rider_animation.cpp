@@ -118,11 +118,14 @@ void RiderAnimation::FeedAnimator() {
 }
 
 void RiderAnimation::Update() {
+  // Only a rider seated as the frame begins crashes: a fallen one's ray would keep hitting
+  // the ground it lies on and keep it down for as long as the riderless bike rolls on.
+  const bool seated = restTimer_ <= 0;
   if (restTimer_ > 0) restTimer_ = std::max(0.0f, restTimer_ - Time::deltaTime);
   if (hitRequest_) {
     hitRequest_ = false;
     Fall();
-  } else if ((!crashOnImpactAllowed || crashOnImpactAllowed()) && CrashRayHits()) {
+  } else if (seated && (!crashOnImpactAllowed || crashOnImpactAllowed()) && CrashRayHits()) {
     Fall();
     GameObject& r = Rider();
     if (r.transform().parent()) {

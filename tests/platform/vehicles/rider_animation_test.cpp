@@ -159,6 +159,30 @@ TEST_P(CrashOnImpact, RunningIntoSomethingAtSpeedThrowsTheRiderOff) {
   }
 }
 
+// Down, the rider's ray keeps meeting things as the riderless bike rolls on fast: only a
+// seated rider crashes, so the rest still ends on time.
+TEST_F(RiderTest, AFallenRiderIsNotThrownAgainWhileTheBikeRollsOn) {
+  GameObject* wall = nullptr;
+  MakeScene([&] {
+    wall = &GameObject::Create("Wall");
+    wall->AddComponent<BoxCollider>().size = {10, 10, 0.4f};
+    wall->transform().SetPosition({0, 0, 500});
+  });
+  ra->ActiveRagdoll();
+  Frames(1);
+  ASSERT_TRUE(ra->fallen());
+  const int restFrames = static_cast<int>(ra->restTime * 60) + 30;
+  for (int i = 0; i < restFrames && ra->fallen(); ++i) {
+    // Something a metre ahead of the head, and the bike well over the crash speed.
+    Transform& head = ra->eventPoint->transform();
+    wall->transform().SetPosition(head.position() + head.forward() * 0.6f);
+    bike->GetComponent<Rigidbody>()->SetVelocity(bike->transform().forward() * 30.0f);
+    Frames(1);
+  }
+  EXPECT_FALSE(ra->fallen());
+  EXPECT_EQ(rider->transform().parent(), &seat->transform());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, CrashOnImpact,
                          ::testing::Values(CrashCase{"fast", 120, true, true}, CrashCase{"slow", 40, true, false},
                                            CrashCase{"raceWon", 120, false, false}),
