@@ -3,10 +3,80 @@
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "platform/physics/mesh_collider.h"
 
 namespace engine::physics_internal {
+
+namespace {
+
+uint64_t ContentHash(const CollisionMesh& m) {
+  // FNV-1a over the raw bytes: a cheap first look before the exact comparison.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* bytes, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  };
+  mix(m.vertices.data(), m.vertices.size() * sizeof(Vector3));
+  mix(m.triangles.data(), m.triangles.size() * sizeof(int32_t));
+  return h;
+}
+
+size_t BytesOf(const MeshShapeData& d) {
+  const size_t triangles = d.mesh->triangles.size() / 3;
+  // Vertex and index copies, the tree's nodes (about two per triangle) and the edge table.
+  return d.vertices.size() * sizeof(Vector3) + d.triangles.size() * sizeof(int32_t) +
+         d.mesh->vertices.size() * sizeof(Vector3) + d.mesh->triangles.size() * sizeof(int32_t) + triangles * 2 * 16 +
+         triangles * 32;
+}
+
+// The meshes built last, newest at the back, held past their colliders within a byte budget.
+class KeptMeshes {
+ public:
+  std::shared_ptr<MeshShapeData> Find(const CollisionMesh& mesh, uint64_t hash, const Vector3& scale) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      const MeshShapeData& d = **it;
+      if (d.contentHash != hash || !(d.scale == scale) || d.mesh->vertices.size() != mesh.vertices.size() ||
+          d.mesh->triangles != mesh.triangles ||
+          !std::equal(d.mesh->vertices.begin(), d.mesh->vertices.end(), mesh.vertices.begin()))
+        continue;
+      auto found = *it;
+      kept_.erase(it);
+      kept_.push_back(found);
+      return found;
+    }
+    return nullptr;
+  }
+  void Add(const std::shared_ptr<MeshShapeData>& d) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.push_back(d);
+    bytes_ += BytesOf(*d);
+    while (bytes_ > MeshCache::kKeptBytes && kept_.size() > 1) {
+      bytes_ -= BytesOf(*kept_.front());
+      kept_.pop_front();
+    }
+  }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.clear();
+    bytes_ = 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::shared_ptr<MeshShapeData>> kept_;
+  size_t bytes_ = 0;
+};
+
+KeptMeshes& Kept() {
+  static KeptMeshes kept;
+  return kept;
+}
+
+}  // namespace
 
 std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const CollisionMesh>& mesh, const Vector3& scale,
                                               std::string& problem) {
@@ -14,16 +84,25 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
     problem = "no mesh set";
     return nullptr;
   }
-  slots_.erase(std::remove_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.data.expired(); }), slots_.end());
+  slots_.erase(std::remove_if(slots_.begin(), slots_.end(),
+                              [](const Slot& s) { return s.data.expired() || s.mesh.expired(); }),
+               slots_.end());
   for (const Slot& s : slots_)
-    if (s.mesh == mesh.get() && s.scale == scale)
+    if (s.mesh.lock() == mesh && s.scale == scale)
       if (auto d = s.data.lock()) return d;
 
   problem = mesh->Problem();
   if (!problem.empty()) return nullptr;
 
+  const uint64_t hash = ContentHash(*mesh);
+  if (auto kept = Kept().Find(*mesh, hash, scale)) {
+    slots_.push_back({mesh, scale, kept});
+    return kept;
+  }
   auto data = std::make_shared<MeshShapeData>();
   data->mesh = mesh;
+  data->scale = scale;
+  data->contentHash = hash;
   const Vector3* vertices = mesh->vertices.data();
   const int32_t* triangles = mesh->triangles.data();
   if (!(scale == Vector3::one())) {
@@ -51,9 +130,12 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
   data->tree = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
   data->edges = std::make_unique<btTriangleInfoMap>();
   btGenerateInternalEdgeInfo(data->tree.get(), data->edges.get());
-  slots_.push_back({mesh.get(), scale, data});
+  slots_.push_back({mesh, scale, data});
+  Kept().Add(data);
   return data;
 }
+
+void MeshCache::ForgetKept() { Kept().Clear(); }
 
 std::unique_ptr<btBvhTriangleMeshShape> MeshCache::MakeShape(MeshShapeData& data) {
   auto shape = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true, false);

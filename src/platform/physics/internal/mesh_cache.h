@@ -1,6 +1,9 @@
 #pragma once
 // Triangle data and bounding-volume trees for mesh colliders, built once per mesh and scale
-// and shared by every collider that uses them (a road mesh's tree takes milliseconds).
+// and shared by every collider that uses them (a road's tree and edge table take a good part
+// of a tenth of a second). The last few built are kept for the whole program, found again by
+// their triangles, so a scene loaded again (a replay, the next level) does not build its
+// meshes again.
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
@@ -19,6 +22,8 @@ namespace engine::physics_internal {
 
 struct MeshShapeData {
   std::shared_ptr<const CollisionMesh> mesh;
+  Vector3 scale = Vector3::one();
+  uint64_t contentHash = 0;
   std::vector<Vector3> vertices;     // scaled copy, when the scale is not one
   std::vector<int32_t> triangles;    // rewound copy, when the scale mirrors the mesh
   std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -35,10 +40,14 @@ class MeshCache {
                                      std::string& problem);
   // A shape of its own for one collider, on the shared tree.
   static std::unique_ptr<btBvhTriangleMeshShape> MakeShape(MeshShapeData& data);
+  // Built meshes kept when no collider uses them, at most this many bytes of them.
+  static constexpr size_t kKeptBytes = 32u << 20;
+  // Forgets the kept meshes (for tests).
+  static void ForgetKept();
 
  private:
   struct Slot {
-    const CollisionMesh* mesh;
+    std::weak_ptr<const CollisionMesh> mesh;  // the mesh asked for (may differ from data's own)
     Vector3 scale;
     std::weak_ptr<MeshShapeData> data;
   };
