@@ -166,7 +166,9 @@ ClassBuilder<T> ClassInfo::Of(std::string name, const ClassInfo* base) {
   ::engine::FrameHooks frameHooks() const override {                                 \
     return {::engine::FrameHookMask<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
                                     decltype(&Type::LateUpdate)>(),                  \
-            &typeid(Type)};                                                          \
+            &typeid(Type),                                                           \
+            ::engine::ContactHookMask<decltype(&Type::OnTriggerEnter), decltype(&Type::OnTriggerStay), \
+                                      decltype(&Type::OnTriggerExit), decltype(&Type::OnCollisionEnter)>()}; \
   }                                                                                  \
                                                                                      \
  private:

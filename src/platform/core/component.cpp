@@ -23,6 +23,15 @@ uint8_t Component::frameHookMask() const {
   return *h.declaredBy == typeid(*this) ? h.mask : static_cast<uint8_t>(kAllFrameHooks);
 }
 
+uint8_t Component::contactHookMask() const {
+  constexpr uint8_t kKnown = 0x80;
+  if (!(contactHooks_ & kKnown)) {
+    FrameHooks h = frameHooks();
+    contactHooks_ = static_cast<uint8_t>(kKnown | (*h.declaredBy == typeid(*this) ? h.contactMask : static_cast<uint8_t>(kAllContactHooks)));
+  }
+  return contactHooks_ & kAllContactHooks;
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

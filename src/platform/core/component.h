@@ -28,9 +28,18 @@ enum FrameHook : uint8_t {
   kHookLateUpdate = 4,
   kAllFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate,
 };
+// The same for the physics hooks, so a touch is only told to the components that listen.
+enum ContactHook : uint8_t {
+  kHookTriggerEnter = 1,
+  kHookTriggerStay = 2,
+  kHookTriggerExit = 4,
+  kHookCollisionEnter = 8,
+  kAllContactHooks = kHookTriggerEnter | kHookTriggerStay | kHookTriggerExit | kHookCollisionEnter,
+};
 struct FrameHooks {
   uint8_t mask;
   const std::type_info* declaredBy;  // the class the mask was worked out for
+  uint8_t contactMask = kAllContactHooks;
 };
 // A member pointer still of Component's type means the class left the hook alone.
 template <typename Fixed, typename Update, typename Late>
@@ -39,6 +48,16 @@ constexpr uint8_t FrameHookMask() {
   return static_cast<uint8_t>((std::is_same_v<Fixed, Unchanged> ? 0 : kHookFixedUpdate) |
                               (std::is_same_v<Update, Unchanged> ? 0 : kHookUpdate) |
                               (std::is_same_v<Late, Unchanged> ? 0 : kHookLateUpdate));
+}
+
+template <typename Enter, typename Stay, typename Exit, typename Collide>
+constexpr uint8_t ContactHookMask() {
+  using Unchanged = void (Component::*)(Collider&);
+  using UnchangedCollision = void (Component::*)(const Collision&);
+  return static_cast<uint8_t>((std::is_same_v<Enter, Unchanged> ? 0 : kHookTriggerEnter) |
+                              (std::is_same_v<Stay, Unchanged> ? 0 : kHookTriggerStay) |
+                              (std::is_same_v<Exit, Unchanged> ? 0 : kHookTriggerExit) |
+                              (std::is_same_v<Collide, UnchangedCollision> ? 0 : kHookCollisionEnter));
 }
 
 class Component {
@@ -57,6 +76,7 @@ class Component {
   // it itself) is given every hook, so nothing it overrides is ever skipped.
   virtual FrameHooks frameHooks() const { return {kAllFrameHooks, &typeid(Component)}; }
   uint8_t frameHookMask() const;
+  uint8_t contactHookMask() const;
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -112,6 +132,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  mutable uint8_t contactHooks_ = 0;  // worked out on first use, with kContactHooksKnown set
   uint64_t serial_ = 0;          // creation order
 };
 

@@ -23,6 +23,42 @@ class TriggerTest : public PhysicsTest {
   Recorder* bikeLog = nullptr;
 };
 
+// Touches go only to the hooks a class overrides; a subclass that is not declared as a
+// component of its own hears everything, as its overrides cannot be seen.
+class EnterOnly : public Component {
+  ENGINE_COMPONENT(EnterOnly)
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+const engine::ClassInfo& EnterOnly::StaticClass() {
+  static const engine::ClassInfo info = engine::ClassInfo::Of<EnterOnly>("EnterOnly");
+  return info;
+}
+class ExitToo : public EnterOnly {
+ public:
+  int exits = 0;
+  void OnTriggerExit(Collider&) override { ++exits; }
+};
+
+TEST_F(TriggerTest, TouchesReachTheHooksEachClassOverrides) {
+  EnterOnly* enterOnly = nullptr;
+  ExitToo* exitToo = nullptr;
+  Build([&] {
+    MakeGate();
+    MakeRider({0, 0, 0}, {10, 0, 0});
+    GameObject& gate = gateLog->gameObject();
+    enterOnly = &gate.AddComponent<EnterOnly>();
+    exitToo = &gate.AddComponent<ExitToo>();
+  });
+  EXPECT_EQ(enterOnly->contactHookMask(), kHookTriggerEnter);
+  EXPECT_EQ(exitToo->contactHookMask(), kAllContactHooks);
+  Steps(100);
+  EXPECT_EQ(enterOnly->enters, 1);
+  EXPECT_EQ(exitToo->enters, 1);
+  EXPECT_EQ(exitToo->exits, 1);
+}
+
 TEST_F(TriggerTest, BodyPassingThroughGetsEnterStayExitInOrder) {
   Build([&] {
     MakeGate();

@@ -11,18 +11,30 @@ namespace engine::physics_internal {
 namespace {
 
 // Calls `hook` on the components of the collider's object and of its body's object, if
-// that is another one. Inactive objects and destroyed components hear nothing.
+// that is another one, that listen to `which`. Inactive objects and destroyed components
+// hear nothing.
 template <typename Hook>
-void ForEachReceiver(const TouchSide& side, Hook hook) {
+void ForEachReceiver(const TouchSide& side, ContactHook which, Hook hook) {
   GameObject* objects[2] = {&side.collider->gameObject(), side.body ? &side.body->gameObject() : nullptr};
   if (objects[1] == objects[0]) objects[1] = nullptr;
-  std::vector<Component*> receivers;
   for (GameObject* o : objects) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    receivers.clear();
-    for (const auto& c : o->components()) receivers.push_back(c.get());
-    for (Component* c : receivers)
-      if (!c->destroyed() && !o->destroyed()) hook(*c);
+    // The listeners are picked first: a hook may add or remove components as it runs.
+    Component* few[8];
+    std::vector<Component*> many;
+    size_t count = 0;
+    for (const auto& c : o->components()) {
+      if (!(c->contactHookMask() & which)) continue;
+      if (count < std::size(few)) few[count] = c.get();
+      else {
+        if (many.empty()) many.assign(few, few + count);
+        many.push_back(c.get());
+      }
+      ++count;
+    }
+    Component* const* receivers = many.empty() ? few : many.data();
+    for (size_t i = 0; i < count; ++i)
+      if (!receivers[i]->destroyed() && !o->destroyed()) hook(*receivers[i]);
   }
 }
 
@@ -114,16 +126,16 @@ void ContactTracker::Deliver(const Event& e) {
   const Touch& t = e.touch;
   switch (e.kind) {
     case Kind::TriggerEnter:
-      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerEnter(*t.sb.collider); });
-      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerEnter(*t.sa.collider); });
+      ForEachReceiver(t.sa, kHookTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*t.sb.collider); });
+      ForEachReceiver(t.sb, kHookTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*t.sa.collider); });
       break;
     case Kind::TriggerStay:
-      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerStay(*t.sb.collider); });
-      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerStay(*t.sa.collider); });
+      ForEachReceiver(t.sa, kHookTriggerStay, [&](Component& c) { c.OnTriggerStay(*t.sb.collider); });
+      ForEachReceiver(t.sb, kHookTriggerStay, [&](Component& c) { c.OnTriggerStay(*t.sa.collider); });
       break;
     case Kind::TriggerExit:
-      ForEachReceiver(t.sa, [&](Component& c) { c.OnTriggerExit(*t.sb.collider); });
-      ForEachReceiver(t.sb, [&](Component& c) { c.OnTriggerExit(*t.sa.collider); });
+      ForEachReceiver(t.sa, kHookTriggerExit, [&](Component& c) { c.OnTriggerExit(*t.sb.collider); });
+      ForEachReceiver(t.sb, kHookTriggerExit, [&](Component& c) { c.OnTriggerExit(*t.sa.collider); });
       break;
     case Kind::CollisionEnter:
       DeliverCollision(t, true);
@@ -136,7 +148,7 @@ void ContactTracker::DeliverCollision(const Touch& t, bool toA) {
   const TouchSide& self = toA ? t.sa : t.sb;
   const TouchSide& other = toA ? t.sb : t.sa;
   Collision collision = MakeCollision(self, other, t.contacts, !toA);
-  ForEachReceiver(self, [&](Component& c) { c.OnCollisionEnter(collision); });
+  ForEachReceiver(self, kHookCollisionEnter, [&](Component& c) { c.OnCollisionEnter(collision); });
 }
 
 void ContactTracker::ColliderRemoved(uint64_t id) {
