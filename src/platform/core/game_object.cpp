@@ -52,6 +52,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  lookups_.clear();
   if (destroyed_) {
     // Never registered: it would outlive the object's scene in the frame loops.
     raw->destroyed_ = true;

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -49,12 +50,22 @@ class GameObject {
     Attach(std::move(c));
     return ref;
   }
+  // Scripts ask the same objects for the same types every frame: each answer is kept until
+  // a component is added or destroyed here.
   template <typename T>
   T* GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& l : lookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& c : components_)
       if (!c->destroyed())
-        if (auto* p = dynamic_cast<T*>(c.get())) return p;
-    return nullptr;
+        if (auto* p = dynamic_cast<T*>(c.get())) {
+          found = p;
+          break;
+        }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -112,6 +123,11 @@ class GameObject {
     for (Transform* c : transform_.children()) c->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);
+  struct Lookup {
+    const std::type_info* type;
+    void* found;  // the T* found, or null
+  };
+  mutable std::vector<Lookup> lookups_;
 
   std::string name_;
   std::string tag_ = "Untagged";

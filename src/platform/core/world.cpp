@@ -249,6 +249,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   bool wasAwake = c.awoken_;
   c.destroyed_ = true;  // left in the registry until the next compaction
+  if (c.gameObject_) c.gameObject_->lookups_.clear();
   compactionDue_ = true;
   CancelTimedCalls(c, nullptr);
   StopSequences(c);

@@ -123,6 +123,9 @@ TEST_F(LookupTest, ComponentLookupsUpAndDownTheHierarchy) {
   world.Frame();
   EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr) << "a destroyed component is not found";
   EXPECT_EQ(leaf->GetComponentInParent<Marker>()->value, 1);
+  // An answer of "none" given before is not kept past a component added later.
+  root->AddComponent<Recorder>("late");
+  EXPECT_EQ(root->GetComponent<Recorder>()->id, "late");
 }
 
 TEST_F(LookupTest, DestroyAtFrameEndImmediatelyOrAfterADelay) {
