@@ -1,5 +1,7 @@
 #include "platform/physics/internal/collision_filter.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
@@ -72,11 +74,17 @@ bool CollisionFilter::LayersIgnored(int a, int b) const {
 
 bool CollisionFilter::SetPairIgnored(uint64_t a, uint64_t b, bool ignore) {
   if (a == b) return false;
-  return ignore ? ignored_.insert(Key(a, b)).second : ignored_.erase(Key(a, b)) > 0;
+  const PairKey key = Key(a, b);
+  auto at = std::lower_bound(ignored_.begin(), ignored_.end(), key);
+  const bool present = at != ignored_.end() && *at == key;
+  if (present == ignore) return false;
+  if (ignore) ignored_.insert(at, key);
+  else ignored_.erase(at);
+  return true;
 }
 
 bool CollisionFilter::PairIgnored(uint64_t a, uint64_t b) const {
-  return !ignored_.empty() && ignored_.count(Key(a, b)) > 0;
+  return !ignored_.empty() && std::binary_search(ignored_.begin(), ignored_.end(), Key(a, b));
 }
 
 void CollisionFilter::InstallChildCallbacks() {

@@ -5,7 +5,8 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
-#include <unordered_set>
+#include <compare>
+#include <vector>
 
 namespace engine::physics_internal {
 
@@ -31,15 +32,14 @@ class CollisionFilter final : public btOverlapFilterCallback {
  private:
   struct PairKey {
     uint64_t lo, hi;
-    bool operator==(const PairKey& o) const { return lo == o.lo && hi == o.hi; }
-  };
-  struct PairHash {
-    size_t operator()(const PairKey& k) const { return std::hash<uint64_t>{}(k.lo * 0x9E3779B97F4A7C15ull ^ k.hi); }
+    auto operator<=>(const PairKey&) const = default;
   };
   static PairKey Key(uint64_t a, uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
 
   uint32_t layerCollides_[32];  // bit j of entry i: layers i and j collide
-  std::unordered_set<PairKey, PairHash> ignored_;
+  // Sorted: the broadphase asks about pairs far more often than pairs are ignored, and a
+  // search of one block of memory beats a hash table's scattered nodes.
+  std::vector<PairKey> ignored_;
 };
 
 // Layers outside 0..31 count as layer 0.
