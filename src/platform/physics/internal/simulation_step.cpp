@@ -136,15 +136,16 @@ void Simulation::SyncCollider(ColliderEntry& e) {
     structureDirty_ = true;
     return;
   }
-  // Most colliders are scenery that never moves: one look up the chain's stamps tells, with
-  // no placement composed. Re-parenting stamps the moved transform, so it shows here too.
+  // Most colliders are scenery that never moves: one stamp tells, with no placement
+  // composed. Re-parenting stamps the moved transform, so it shows here too. The stamp kept
+  // is only renewed when the chain did change, so an unchanged collider writes nothing.
   const uint64_t checkedAt = e.syncedStamp;
-  e.syncedStamp = Transform::latestChangeStamp();
   if (checkedAt != 0 && !ChainChangedSince(c.transform(), checkedAt)) {
     if (e.role == Role::Follower && e.objectInWorld)
       e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
     return;
   }
+  e.syncedStamp = Transform::latestChangeStamp();
   CollectChain(c.transform(), chain_);
   if (chain_ != e.ancestors) {
     e.needsResolve = true;
