@@ -94,6 +94,7 @@ struct BodyEntry : Record {
   Vector3 com;                 // object frame, world units
   int comVersion = 0;
   Pose lastPose;               // world pose of the object when last synced
+  uint64_t syncedStamp = 0;    // Transform::latestChangeStamp() when its pose was last compared
   btTransform lastWritten;     // Bullet transform last written to the object
   int depth = 0;
   Vector3 stepVelocity;        // linear velocity as the step began, for collision reports

@@ -29,6 +29,14 @@ Pose WorldPose(const std::vector<const Transform*>& chain) {
   return chain.empty() ? Pose{} : ComposeChain(chain, chain.size() - 1);
 }
 
+Pose WorldPoseOf(const Transform& t) { return Pose{t.position(), t.rotation(), t.lossyScale()}; }
+
+int DepthOf(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
 bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.worldChangeStamp() > stamp; }
 
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor) {

@@ -26,6 +26,10 @@ void CollectChain(const Transform& t, std::vector<const Transform*>& chain);
 // Transform composes them: the pose of chain[bottom] in the space of chain[top]'s parent.
 Pose ComposeChain(const std::vector<const Transform*>& chain, size_t top, size_t bottom = 0);
 Pose WorldPose(const std::vector<const Transform*>& chain);
+// The same pose from the transform's own kept world placement (composed the same way).
+Pose WorldPoseOf(const Transform& t);
+// How many parents the transform has.
+int DepthOf(const Transform& t);
 // Whether `t` or any transform above it changed after `stamp` (see Transform::changeStamp).
 bool ChainChangedSince(const Transform& t, uint64_t stamp);
 // Index of `ancestor` in the chain, or -1.

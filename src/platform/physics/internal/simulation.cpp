@@ -439,9 +439,9 @@ void Simulation::RebuildBody(BodyEntry& b) {
     body.setRestitution(bounciness / static_cast<float>(b.children.size()));
   }
 
-  CollectChain(rb.transform(), chain_);
-  b.depth = static_cast<int>(chain_.size()) - 1;
-  b.lastPose = WorldPose(chain_);
+  b.depth = DepthOf(rb.transform());
+  b.lastPose = WorldPoseOf(rb.transform());
+  b.syncedStamp = 0;
   if (!Finite(b.lastPose.position) || !Finite(b.lastPose.rotation)) {
     if (!b.reportedBadPose)
       Debug::LogError("Rigidbody on " + Quoted(rb) + " is left out of the physics world until its transform is a finite placement");

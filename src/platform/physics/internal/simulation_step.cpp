@@ -81,18 +81,17 @@ void Simulation::SyncBody(BodyEntry& b) {
   }
   if (!b.inWorld) return;
 
-  CollectChain(rb.transform(), chain_);
-  b.depth = static_cast<int>(chain_.size()) - 1;
+  const Transform& tr = rb.transform();
+  b.depth = DepthOf(tr);
   if (rb.movePosition_ || rb.moveRotation_) {
-    Pose now = WorldPose(chain_);
+    Pose now = WorldPoseOf(tr);
     Vector3 p = rb.movePosition_.value_or(now.position);
     Quaternion q = rb.moveRotation_ ? rb.moveRotation_->normalized() : now.rotation;
     rb.movePosition_.reset();
     rb.moveRotation_.reset();
     rb.transform().SetPosition(p);
     rb.transform().SetRotation(q);
-    CollectChain(rb.transform(), chain_);
-    b.lastPose = WorldPose(chain_);
+    b.lastPose = WorldPoseOf(tr);
     btTransform t = BodyTransformFor(b.lastPose, b.com);
     if (b.kinematic) {
       b.body->setWorldTransform(t);  // Bullet derives the sweep's velocity from the last pose
@@ -104,7 +103,10 @@ void Simulation::SyncBody(BodyEntry& b) {
     bt_->world.updateSingleAabb(b.body.get());
     return;
   }
-  Pose p = WorldPose(chain_);
+  // Nothing above or at the body changed since the last look: nothing to compare.
+  if (b.syncedStamp != 0 && !ChainChangedSince(tr, b.syncedStamp)) return;
+  b.syncedStamp = Transform::latestChangeStamp();
+  Pose p = WorldPoseOf(tr);
   if (p == b.lastPose) return;
   if (!UsablePose(p, rb, b.reportedBadPose)) return;
   if (p.scale != b.lastPose.scale) {
@@ -117,8 +119,7 @@ void Simulation::SyncBody(BodyEntry& b) {
 
 void Simulation::TeleportBody(BodyEntry& b) {
   if (!b.inWorld) return;
-  CollectChain(b.rb->transform(), chain_);
-  b.lastPose = WorldPose(chain_);
+  b.lastPose = WorldPoseOf(b.rb->transform());
   btTransform t = BodyTransformFor(b.lastPose, b.com);
   b.body->setWorldTransform(t);
   b.body->setInterpolationWorldTransform(t);
@@ -275,8 +276,7 @@ void Simulation::WriteBack() {
     Transform& tr = b->rb->transform();
     tr.SetPosition(p);
     tr.SetRotation(q);
-    CollectChain(tr, chain_);
-    b->lastPose = WorldPose(chain_);
+    b->lastPose = WorldPoseOf(tr);
   }
 }
 
