@@ -35,39 +35,40 @@ enum class Role {
 };
 
 struct ColliderEntry : Record {
-  ColliderEntry(Simulation& w, Collider& c) : Record(Kind::Collider), world(&w), collider(&c), id(c.physicsId()) {}
+  ColliderEntry(Simulation& w, Collider& c) : Record(Kind::Collider), collider(&c), world(&w), id(c.physicsId()) {}
 
-  Simulation* world;
+  // What every step's sync reads first, together.
   Collider* collider;
-  uint64_t id;
-  size_t index = 0;  // position in the simulation's list
   BodyEntry* owner = nullptr;
+  uint64_t syncedStamp = 0;  // Transform::latestChangeStamp() when its placement was last checked
   Role role = Role::None;
-  bool removed = false;
   bool needsResolve = true;
   bool needsRebuild = true;
+  bool objectInWorld = false;
+  // What the shape was built from.
+  bool trigger = false;
+  int layer = 0;
+  float friction = 0.6f;
+  float bounciness = 0;
+  ShapeDesc desc;
+
+  Simulation* world;
+  uint64_t id;
+  size_t index = 0;  // position in the simulation's list
+  bool removed = false;
   bool reportedBadShape = false;
   bool reportedBadPose = false;
   bool badPlacement = false;  // left out for a non-finite transform: tried again once it is fixed
-
-  // What the shape was built from.
-  ShapeDesc desc;
-  bool trigger = false;
-  int layer = 0;
   Vector3 scale = Vector3::one();  // lossy scale baked into the shape
-  float friction = 0.6f;
-  float bounciness = 0;
 
   Vector3 offset;        // the shape's centre from the object's origin, rotated frame, scaled
   float volume = 0;
   std::vector<const Transform*> ancestors;  // chain at the last resolve: detects re-parenting
-  uint64_t syncedStamp = 0;  // Transform::latestChangeStamp() when its placement was last checked
   Pose lastPose;          // Static: world pose; Child/Follower: pose relative to the body's object
   btTransform shapeFrame; // Child/Follower: shape frame relative to the body's object
   std::unique_ptr<btCollisionShape> shape;
   std::shared_ptr<MeshShapeData> meshData;  // keeps a mesh shape's triangles alive
   std::unique_ptr<btCollisionObject> object;  // Static and Follower
-  bool objectInWorld = false;
   int childIndex = -1;
 };
 

@@ -66,7 +66,19 @@ void Simulation::Step(float dt) {
 void Simulation::SyncTransforms() {
   Flush();
   for (auto& b : bodies_) SyncBody(*b);
-  for (auto& e : colliders_) SyncCollider(*e);
+  // Each collider's check reads its entry, its component and its object, three scattered
+  // places: fetch them a few colliders ahead so the reads do not wait on memory one by one.
+  const size_t n = colliders_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 12 < n) __builtin_prefetch(colliders_[i + 12].get());
+    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8]->collider);
+    if (i + 4 < n) {
+      const GameObject& ahead = colliders_[i + 4]->collider->gameObject();
+      __builtin_prefetch(&ahead);
+      __builtin_prefetch(&ahead.transform());
+    }
+    SyncCollider(*colliders_[i]);
+  }
   Flush();
 }
 
