@@ -1,6 +1,7 @@
 #pragma once
 // What the simulation keeps per collider and per body. A Bullet collision object's user
 // pointer is the Record it stands for; a shape's user pointer is its ColliderEntry.
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -69,6 +70,11 @@ struct ColliderEntry : Record {
   std::unique_ptr<btCollisionShape> shape;
   std::shared_ptr<MeshShapeData> meshData;  // keeps a mesh shape's triangles alive
   std::unique_ptr<btCollisionObject> object;  // Static and Follower
+  // A static trigger lives in the simulation's own tree of them rather than in Bullet's world
+  // (objectInWorld then means it is in that tree): most of a track's colliders are such
+  // markers, and Bullet's every step would otherwise walk over them all.
+  bool indexed = false;
+  btDbvtNode* leaf = nullptr;
   int childIndex = -1;
 };
 

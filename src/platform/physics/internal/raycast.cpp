@@ -58,8 +58,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   }
 
   std::vector<RaycastHit>& hits() { return hits_; }
+  bool wantsTriggers() const { return query_.hitTriggers; }
 
- private:
   bool Accepts(const ColliderEntry& e) const {
     if (e.removed || e.role == Role::None) return false;
     const Collider& c = *e.collider;
@@ -70,6 +70,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     return true;
   }
 
+
+ private:
   const RaycastQuery& query_;
   btVector3 from_, to_;
   float length_;
@@ -89,6 +91,18 @@ bool Prepare(const RaycastQuery& q, btVector3& from, btVector3& to, float& lengt
 
 }  // namespace
 
+// The static triggers are outside Bullet's world: a ray that may hit triggers is cast into
+// the ones whose bounds it crosses as well.
+template <typename Collector>
+void Simulation::RayIntoStaticTriggers(const btVector3& from, const btVector3& to, Collector& collector) {
+  if (!collector.wantsTriggers()) return;
+  const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+  ForEachStaticTriggerOnRay(from, to, [&](ColliderEntry& e) {
+    if (!collector.Accepts(e)) return;
+    btCollisionWorld::rayTestSingle(start, end, e.object.get(), e.shape.get(), e.object->getWorldTransform(), collector);
+  });
+}
+
 bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   if (Physics::autoSyncTransforms) SyncTransforms();
   else Flush();
@@ -97,6 +111,7 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   if (!Prepare(q, from, to, length)) return false;
   RayCollector collector(q, from, to, length, false);
   bt_->world.rayTest(from, to, collector);
+  RayIntoStaticTriggers(from, to, collector);
   if (collector.hits().empty()) return false;
   if (hit) *hit = collector.hits().front();
   return true;
@@ -110,6 +125,7 @@ std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
   if (!Prepare(q, from, to, length)) return {};
   RayCollector collector(q, from, to, length, true);
   bt_->world.rayTest(from, to, collector);
+  RayIntoStaticTriggers(from, to, collector);
   std::vector<RaycastHit> hits = std::move(collector.hits());
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;

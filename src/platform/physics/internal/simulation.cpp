@@ -233,6 +233,7 @@ void Simulation::Flush() {
     // hundreds: settle them now (one pass per stage) and rebalance, for fast ray casts.
     for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i) bt_->broadphase.collide(&bt_->dispatcher);
     bt_->broadphase.optimize();
+    staticTriggers_.optimizeTopDown();
     objectsAdded_ = 0;
   }
   deadColliders_.clear();
@@ -340,6 +341,17 @@ void Simulation::AddObject(ColliderEntry& e, const btTransform& placement) {
     e.object->setUserPointer(static_cast<Record*>(&e));
   }
   btCollisionObject& o = *e.object;
+  e.indexed = e.role == Role::Static && e.trigger;
+  if (e.indexed) {
+    o.setCollisionShape(e.shape.get());
+    o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    o.setWorldTransform(placement);
+    o.setInterpolationWorldTransform(placement);
+    PlaceIndexed(e);
+    e.objectInWorld = true;
+    ++objectsAdded_;
+    return;
+  }
   o.setCollisionShape(e.shape.get());
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   flags |= e.role == Role::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -358,8 +370,21 @@ void Simulation::AddObject(ColliderEntry& e, const btTransform& placement) {
 
 void Simulation::RemoveObject(ColliderEntry& e) {
   if (!e.objectInWorld) return;
-  bt_->world.removeCollisionObject(e.object.get());
+  if (e.indexed) {
+    staticTriggers_.remove(e.leaf);
+    e.leaf = nullptr;
+  } else {
+    bt_->world.removeCollisionObject(e.object.get());
+  }
   e.objectInWorld = false;
+}
+
+void Simulation::PlaceIndexed(ColliderEntry& e) {
+  btVector3 lo, hi;
+  e.shape->getAabb(e.object->getWorldTransform(), lo, hi);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
+  if (e.leaf) staticTriggers_.update(e.leaf, const_cast<btDbvtVolume&>(volume));
+  else e.leaf = staticTriggers_.insert(volume, &e);
 }
 
 float Simulation::EffectiveMass(const Rigidbody& rb, BodyEntry* report) {
@@ -476,6 +501,7 @@ void Simulation::MarkOwnedForRebuild(const BodyEntry& b) {
 // ---------------------------------------------------------------- filtering
 
 void Simulation::RefreshPairs(ColliderEntry& e) {
+  if (e.indexed) return;  // asked afresh every step
   if ((e.role == Role::Static || e.role == Role::Follower) && e.objectInWorld) {
     bt_->world.refreshBroadphaseProxy(e.object.get());
   } else if (e.role == Role::Child && e.owner && e.owner->inWorld) {

@@ -76,6 +76,8 @@ class Simulation {
 
   bool Raycast(const RaycastQuery& q, RaycastHit* hit);
   std::vector<RaycastHit> RaycastAll(const RaycastQuery& q);
+  template <typename Collector>
+  void RayIntoStaticTriggers(const btVector3& from, const btVector3& to, Collector& collector);
 
   CollisionFilter& filter() { return filter_; }
   void IgnorePairs(const std::vector<const Collider*>& colliders, bool ignore);
@@ -111,11 +113,23 @@ class Simulation {
   TouchSide SideOf(const ColliderEntry& e) const;
 
   void RenewIfEmpty();
+  // Static triggers: their tree, the trigger pass against them, ray casts into them.
+  void PlaceIndexed(ColliderEntry& e);
+  void FindStaticTriggerOverlaps();
+  void OverlapStaticTriggers(const btCollisionObject& mover, const ColliderEntry* single);
+
+ public:
+  // For ray casts: the static triggers whose bounds the ray crosses.
+  template <typename F>
+  void ForEachStaticTriggerOnRay(const btVector3& from, const btVector3& to, F f) const;
+
+ private:
 
   CollisionFilter filter_;
   std::unique_ptr<BulletWorld> bt_;
   bool used_ = false;
   MeshCache meshes_;
+  btDbvt staticTriggers_;  // leaves carry their ColliderEntry
   ContactTracker contacts_;
   btSphereShape noShape_;  // for bodies without solid colliders: pairs with nothing
 
@@ -129,6 +143,18 @@ class Simulation {
   int objectsAdded_ = 0;  // since the broadphase was last rebalanced
   std::vector<const Transform*> chain_;    // scratch
   std::vector<BodyEntry*> order_;          // scratch: bodies by depth
+  std::vector<ColliderEntry*> nearTriggers_;  // scratch
+  std::vector<PartOverlap> overlapParts_;     // scratch
 };
+
+template <typename F>
+void Simulation::ForEachStaticTriggerOnRay(const btVector3& from, const btVector3& to, F f) const {
+  struct Visit : btDbvt::ICollide {
+    F& f;
+    explicit Visit(F& fn) : f(fn) {}
+    void Process(const btDbvtNode* leaf) override { f(*static_cast<ColliderEntry*>(leaf->data)); }
+  } visit(f);
+  if (staticTriggers_.m_root) btDbvt::rayTest(staticTriggers_.m_root, from, to, visit);
+}
 
 }  // namespace engine::physics_internal

@@ -57,6 +57,7 @@ void Simulation::Step(float dt) {
   bt_->dispatcher.triggerOverlaps.clear();
   bt_->dispatcher.dispatchAllCollisionPairs(bt_->broadphase.getOverlappingPairCache(), bt_->world.getDispatchInfo(), &bt_->dispatcher);
   bt_->dispatcher.phase = Dispatcher::Phase::Solve;
+  FindStaticTriggerOverlaps();
   CollectTouches();
   contacts_.Dispatch();
 }
@@ -189,7 +190,8 @@ void Simulation::SyncCollider(ColliderEntry& e) {
       btTransform t = ToBt(w.position + w.rotation * e.offset, w.rotation);
       e.object->setWorldTransform(t);
       e.object->setInterpolationWorldTransform(t);
-      bt_->world.updateSingleAabb(e.object.get());
+      if (e.indexed) PlaceIndexed(e);
+      else bt_->world.updateSingleAabb(e.object.get());
       return;
     }
     case Role::Child:
@@ -302,6 +304,37 @@ void Simulation::FollowBodies() {
 }
 
 // ---------------------------------------------------------------- touches
+
+// What moves with a body (its shapes, its triggers) against the static triggers near it,
+// under the same rules as pairs out of Bullet's broadphase.
+void Simulation::FindStaticTriggerOverlaps() {
+  if (!staticTriggers_.m_root) return;
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    if (!b->children.empty()) OverlapStaticTriggers(*b->body, nullptr);
+    for (ColliderEntry* f : b->followers)
+      if (f->objectInWorld) OverlapStaticTriggers(*f->object, f);
+  }
+}
+
+void Simulation::OverlapStaticTriggers(const btCollisionObject& mover, const ColliderEntry* single) {
+  btVector3 lo, hi;
+  mover.getCollisionShape()->getAabb(mover.getWorldTransform(), lo, hi);
+  struct Near : btDbvt::ICollide {
+    std::vector<ColliderEntry*>& found;
+    explicit Near(std::vector<ColliderEntry*>& f) : found(f) {}
+    void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<ColliderEntry*>(leaf->data)); }
+  };
+  nearTriggers_.clear();
+  Near near(nearTriggers_);
+  staticTriggers_.collideTV(staticTriggers_.m_root, btDbvtVolume::FromMM(lo, hi), near);
+  for (ColliderEntry* t : nearTriggers_) {
+    if (single && !filter_.CollidersMayTouch(*single, *t)) continue;
+    overlapParts_.clear();
+    FindOverlaps(mover, *t->object, overlapParts_);
+    for (const PartOverlap& p : overlapParts_) bt_->dispatcher.triggerOverlaps.push_back({&mover, t->object.get(), p});
+  }
+}
 
 TouchSide Simulation::SideOf(const ColliderEntry& e) const {
   return TouchSide{e.id, e.collider, e.owner ? e.owner->rb : nullptr, BodyVelocity(e.owner)};
