@@ -42,8 +42,13 @@ int SceneIndex(const engine::World& w, const std::string& scene) {
 
 std::string SceneNames(const engine::World& w) {
   std::string out;
-  for (size_t i = 0; i < w.buildList().size(); ++i)
-    out += (i ? ", " : "") + std::to_string(i) + " \"" + w.buildList()[i].name + "\"";
+  for (size_t i = 0; i < w.buildList().size(); ++i) {
+    if (i) out += ", ";
+    out += std::to_string(i);
+    out += " \"";
+    out += w.buildList()[i].name;
+    out += '"';
+  }
   return out.empty() ? "none" : out;
 }
 
