@@ -27,7 +27,13 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (const ColliderEntry* e = AsCollider(o)) return Accepts(*e);
-    if (const BodyEntry* b = AsBody(o)) return !b->children.empty();
+    if (const BodyEntry* b = AsBody(o)) {
+      // A body none of whose shapes the ray may hit (the caster's own bike, say) is not cast
+      // into at all.
+      for (const ColliderEntry* c : b->children)
+        if (Accepts(*c)) return true;
+      return false;
+    }
     return false;
   }
 
