@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/noted.h"
 #include "platform/core/value.h"
 
 namespace engine {
@@ -123,6 +124,19 @@ struct FieldTraits<std::vector<T>> {
       out += FieldTraits<T>::ToText(v[i]);
     }
     return out + "]";
+  }
+};
+
+// A noted field reads and writes as its value does; a write through the text form is noted.
+template <typename T>
+struct FieldTraits<Noted<T>, void> {
+  static constexpr bool kSettable = FieldTraits<T>::kSettable;
+  static std::string ToText(const Noted<T>& v) { return FieldTraits<T>::ToText(v.get()); }
+  static bool FromText(const std::string& s, Noted<T>& out) {
+    T value = out.get();
+    if (!FieldTraits<T>::FromText(s, value)) return false;
+    out = value;
+    return true;
   }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/noted.h"
 #include "platform/core/transform.h"
 #include "platform/core/value.h"
 
@@ -30,7 +31,7 @@ class GameObject {
   const std::string& tag() const { return tag_; }
   void SetTag(std::string tag);
   bool CompareTag(std::string_view t) const { return tag_ == t; }
-  int layer = 0;
+  Noted<int> layer = 0;  // noted: physics reads colliders' layers only after a write
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

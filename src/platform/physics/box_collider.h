@@ -6,8 +6,8 @@ namespace engine {
 class BoxCollider final : public Collider {
   ENGINE_COMPONENT(BoxCollider)
  public:
-  Vector3 center;
-  Vector3 size = Vector3::one();
+  Noted<Vector3> center;
+  Noted<Vector3> size = Vector3::one();
 
   ShapeDesc shapeDesc() const override;
 };

@@ -7,10 +7,10 @@ namespace engine {
 class CapsuleCollider final : public Collider {
   ENGINE_COMPONENT(CapsuleCollider)
  public:
-  Vector3 center;
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0 x, 1 y, 2 z
+  Noted<Vector3> center;
+  Noted<float> radius = 0.5f;
+  Noted<float> height = 2.0f;
+  Noted<int> direction = 1;  // 0 x, 1 y, 2 z
 
   ShapeDesc shapeDesc() const override;
 };

@@ -16,6 +16,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/noted.h"
 #include "platform/physics/bounds.h"
 
 namespace engine {
@@ -49,10 +50,11 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;
+  // Noted: the physics sync reads these only after some noted field was written.
+  Noted<bool> isTrigger = false;
   // Surface response; two touching colliders use the average of their values.
-  float friction = 0.6f;
-  float bounciness = 0.0f;
+  Noted<float> friction = 0.6f;
+  Noted<float> bounciness = 0.0f;
 
   // The body this collider is part of, or null for a static collider.
   Rigidbody* attachedRigidbody() const;

@@ -24,7 +24,10 @@ struct CollisionMesh {
 class MeshCollider final : public Collider {
   ENGINE_COMPONENT(MeshCollider)
  public:
-  void SetMesh(std::shared_ptr<const CollisionMesh> mesh) { mesh_ = std::move(mesh); }
+  void SetMesh(std::shared_ptr<const CollisionMesh> mesh) {
+    mesh_ = std::move(mesh);
+    NotedWrites::Note();
+  }
   const std::shared_ptr<const CollisionMesh>& sharedMesh() const { return mesh_; }
 
   ShapeDesc shapeDesc() const override;

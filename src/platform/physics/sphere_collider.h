@@ -7,8 +7,8 @@ namespace engine {
 class SphereCollider final : public Collider {
   ENGINE_COMPONENT(SphereCollider)
  public:
-  Vector3 center;
-  float radius = 0.5f;
+  Noted<Vector3> center;
+  Noted<float> radius = 0.5f;
 
   ShapeDesc shapeDesc() const override;
 };

@@ -33,6 +33,26 @@ TEST_F(PhysicsTest, BoundsFollowSizeCentreAndScale) {
   box->transform().SetLocalScale({1, 1, 1});
   Steps(1);
   EXPECT_PRED2(near, box->bounds().size(), Vector3(1, 2, 1));
+  // Steps with no field written skip the field checks; a write after them is still seen at
+  // the next step, whether made in code or through the text form scripts use.
+  Steps(3);
+  box->size = {3, 2, 1};
+  Steps(1);
+  EXPECT_PRED2(near, box->bounds().size(), Vector3(3, 2, 1));
+  Steps(3);
+  ASSERT_TRUE(box->classInfo().FindField("center")->set(*box, "(0, 5, 0)"));
+  Steps(1);
+  EXPECT_PRED2(near, box->bounds().center, Vector3(1, 7, 3));
+  // So is a layer change: the default ray mask leaves layer 2 out.
+  auto rayHitsBox = [&] {
+    RaycastHit hit;
+    return Physics::Raycast({1, 7, -10}, {0, 0, 1}, hit, 100) && hit.collider == box;
+  };
+  EXPECT_TRUE(rayHitsBox());
+  Steps(3);
+  box->gameObject().layer = 2;
+  Steps(1);
+  EXPECT_FALSE(rayHitsBox());
   box->SetEnabled(false);
   EXPECT_EQ(box->bounds().size(), Vector3::zero());
 }

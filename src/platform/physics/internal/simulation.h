@@ -139,6 +139,8 @@ class Simulation {
   std::vector<std::unique_ptr<ColliderEntry>> deadColliders_;
   std::vector<std::unique_ptr<BodyEntry>> deadBodies_;
   bool structureDirty_ = false;
+  uint64_t fieldsSeenAt_ = ~0ull;  // NotedWrites::count() at the last sync
+  bool fieldsWritten_ = true;      // since the sync before
   bool resolveAll_ = false;
   int objectsAdded_ = 0;  // since the broadphase was last rebalanced
   std::vector<const Transform*> chain_;    // scratch

@@ -67,6 +67,10 @@ void Simulation::Step(float dt) {
 void Simulation::SyncTransforms() {
   Flush();
   for (auto& b : bodies_) SyncBody(*b);
+  // Colliders' fields and their objects' layers are noted fields: when none was written
+  // since the last look, no collider's fields need comparing.
+  fieldsWritten_ = NotedWrites::count() != fieldsSeenAt_;
+  fieldsSeenAt_ = NotedWrites::count();
   // Each collider's check reads its entry, its component and its object, three scattered
   // places: fetch them a few colliders ahead so the reads do not wait on memory one by one.
   const size_t n = colliders_.size();
@@ -144,8 +148,8 @@ void Simulation::TeleportBody(BodyEntry& b) {
 void Simulation::SyncCollider(ColliderEntry& e) {
   if (e.needsResolve || e.needsRebuild) return;
   Collider& c = *e.collider;
-  if (c.isTrigger != e.trigger || c.gameObject().layer != e.layer || c.friction != e.friction ||
-      c.bounciness != e.bounciness || !(c.shapeDesc() == e.desc)) {
+  if (fieldsWritten_ && (c.isTrigger != e.trigger || c.gameObject().layer != e.layer || c.friction != e.friction ||
+                         c.bounciness != e.bounciness || !(c.shapeDesc() == e.desc))) {
     e.needsRebuild = true;
     structureDirty_ = true;
     return;
