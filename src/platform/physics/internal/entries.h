@@ -36,10 +36,12 @@ enum class Role {
 };
 
 struct ColliderEntry : Record {
-  ColliderEntry(Simulation& w, Collider& c) : Record(Kind::Collider), collider(&c), world(&w), id(c.physicsId()) {}
+  ColliderEntry(Simulation& w, Collider& c)
+      : Record(Kind::Collider), collider(&c), transform(&c.transform()), world(&w), id(c.physicsId()) {}
 
   // What every step's sync reads first, together.
   Collider* collider;
+  const Transform* transform;  // the collider's, kept here so an unchanged one is one read away
   BodyEntry* owner = nullptr;
   uint64_t syncedStamp = 0;  // Transform::latestChangeStamp() when its placement was last checked
   Role role = Role::None;

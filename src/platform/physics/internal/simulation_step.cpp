@@ -71,17 +71,12 @@ void Simulation::SyncTransforms() {
   // since the last look, no collider's fields need comparing.
   fieldsWritten_ = NotedWrites::count() != fieldsSeenAt_;
   fieldsSeenAt_ = NotedWrites::count();
-  // Each collider's check reads its entry, its component and its object, three scattered
-  // places: fetch them a few colliders ahead so the reads do not wait on memory one by one.
+  // Each collider's check reads its entry and its transform, scattered in memory: fetch them
+  // a few colliders ahead so the reads do not wait on memory one by one.
   const size_t n = colliders_.size();
   for (size_t i = 0; i < n; ++i) {
-    if (i + 12 < n) __builtin_prefetch(colliders_[i + 12].get());
-    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8]->collider);
-    if (i + 4 < n) {
-      const GameObject& ahead = colliders_[i + 4]->collider->gameObject();
-      __builtin_prefetch(&ahead);
-      __builtin_prefetch(&ahead.transform());
-    }
+    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]->transform);
     SyncCollider(*colliders_[i]);
   }
   Flush();
@@ -158,7 +153,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
   // composed. Re-parenting stamps the moved transform, so it shows here too. The stamp kept
   // is only renewed when the chain did change, so an unchanged collider writes nothing.
   const uint64_t checkedAt = e.syncedStamp;
-  if (checkedAt != 0 && !ChainChangedSince(c.transform(), checkedAt)) {
+  if (checkedAt != 0 && !ChainChangedSince(*e.transform, checkedAt)) {
     if (e.role == Role::Follower && e.objectInWorld)
       e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
     return;
