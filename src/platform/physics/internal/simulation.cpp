@@ -214,6 +214,7 @@ void Simulation::RemoveBody(Rigidbody& rb) {
 void Simulation::Flush() {
   if (!structureDirty_) return;
   structureDirty_ = false;
+  quickStale_ = true;
   if (resolveAll_) {
     resolveAll_ = false;
     for (auto& e : colliders_) e->needsResolve = true;

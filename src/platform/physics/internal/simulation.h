@@ -141,6 +141,16 @@ class Simulation {
   bool structureDirty_ = false;
   uint64_t fieldsSeenAt_ = ~0ull;  // NotedWrites::count() at the last sync
   bool fieldsWritten_ = true;      // since the sync before
+  // What the per-step sync needs to pass over an unchanged collider, one entry per collider
+  // in the same order, in one block: most steps touch nothing else of most colliders.
+  struct QuickSync {
+    const Transform* transform;
+    uint64_t stamp;  // the entry's syncedStamp
+    bool plain;      // nothing to do while the transform is unchanged (not a follower, no rebuild due)
+  };
+  std::vector<QuickSync> quick_;
+  bool quickStale_ = true;  // remade after anything Flush changed
+  QuickSync QuickOf(const ColliderEntry& e) const;
   bool resolveAll_ = false;
   int objectsAdded_ = 0;  // since the broadphase was last rebalanced
   std::vector<const Transform*> chain_;    // scratch

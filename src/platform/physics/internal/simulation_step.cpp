@@ -71,15 +71,26 @@ void Simulation::SyncTransforms() {
   // since the last look, no collider's fields need comparing.
   fieldsWritten_ = NotedWrites::count() != fieldsSeenAt_;
   fieldsSeenAt_ = NotedWrites::count();
-  // Each collider's check reads its entry and its transform, scattered in memory: fetch them
-  // a few colliders ahead so the reads do not wait on memory one by one.
   const size_t n = colliders_.size();
+  if (quickStale_ || quick_.size() != n) {
+    quick_.clear();
+    for (const auto& e : colliders_) quick_.push_back(QuickOf(*e));
+    quickStale_ = false;
+  }
+  // An unchanged collider costs a look at its transform's stamp; transforms are scattered
+  // in memory, so they are fetched a few colliders ahead.
   for (size_t i = 0; i < n; ++i) {
-    if (i + 8 < n) __builtin_prefetch(colliders_[i + 8].get());
-    if (i + 4 < n) __builtin_prefetch(colliders_[i + 4]->transform);
+    if (i + 4 < n) __builtin_prefetch(quick_[i + 4].transform);
+    const QuickSync& q = quick_[i];
+    if (!fieldsWritten_ && q.plain && q.stamp != 0 && !ChainChangedSince(*q.transform, q.stamp)) continue;
     SyncCollider(*colliders_[i]);
+    quick_[i] = QuickOf(*colliders_[i]);
   }
   Flush();
+}
+
+Simulation::QuickSync Simulation::QuickOf(const ColliderEntry& e) const {
+  return {e.transform, e.syncedStamp, e.role != Role::Follower && !e.needsResolve && !e.needsRebuild};
 }
 
 void Simulation::SyncBody(BodyEntry& b) {
