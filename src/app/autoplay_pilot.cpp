@@ -11,6 +11,17 @@ namespace {
 Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
 float FlatLength(const Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 constexpr float kTopSpeed = 200.0f / 3.6f;
+
+// The bike's heading and its right hand, flat on the ground; false when it points straight
+// up or down and has no heading.
+bool HeadingFrame(const Vector3& forward, Vector3& f, Vector3& right) {
+  f = Flat(forward);
+  const float fl = FlatLength(f);
+  if (fl < 1e-4f) return false;
+  f = f * (1 / fl);
+  right = {f.z, 0, -f.x};
+  return true;
+}
 }  // namespace
 
 Autopilot::Autopilot(const std::vector<Vector3>& route, const engine::BikeChassisSettings& chassis,
@@ -125,11 +136,8 @@ float Autopilot::WantedSteering(const PilotView& view) const {
   const float v = std::fabs(view.speed);
   const float look = std::clamp(settings_.minLookAhead + v * settings_.lookAheadTime, settings_.minLookAhead,
                                 settings_.maxLookAhead);
-  Vector3 f = Flat(view.forward);
-  const float fl = FlatLength(f);
-  if (fl < 1e-4f) return 0;
-  f = f * (1 / fl);
-  const Vector3 right{f.z, 0, -f.x};
+  Vector3 f, right;
+  if (!HeadingFrame(view.forward, f, right)) return 0;
   const Vector3 to = Flat(AimPoint(view, look) + right * PassingShift(view) - view.position);
   const float dl = FlatLength(to);
   if (dl < 1e-3f) return 0;
@@ -155,11 +163,8 @@ void Autopilot::SteerWith(float wanted, const PilotView& view, PilotButtons& out
 }
 
 float Autopilot::PassingShift(const PilotView& view) const {
-  Vector3 f = Flat(view.forward);
-  const float fl = FlatLength(f);
-  if (fl < 1e-4f) return 0;
-  f = f * (1 / fl);
-  const Vector3 right{f.z, 0, -f.x};
+  Vector3 f, right;
+  if (!HeadingFrame(view.forward, f, right)) return 0;
   float shift = 0;
   for (const Vector3& rival : view.rivals) {
     const Vector3 rel = Flat(rival - view.position);
@@ -175,11 +180,8 @@ float Autopilot::PassingShift(const PilotView& view) const {
 void Autopilot::KickAlongside(const PilotView& view, PilotButtons& out) {
   sinceKick_ += view.dt;
   if (sinceKick_ < settings_.kickEvery) return;
-  Vector3 f = Flat(view.forward);
-  const float fl = FlatLength(f);
-  if (fl < 1e-4f) return;
-  f = f * (1 / fl);
-  const Vector3 right{f.z, 0, -f.x};
+  Vector3 f, right;
+  if (!HeadingFrame(view.forward, f, right)) return;
   for (const Vector3& rival : view.rivals) {
     const Vector3 rel = Flat(rival - view.position);
     const float side = Vector3::Dot(rel, right);
