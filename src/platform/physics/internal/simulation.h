@@ -104,6 +104,7 @@ class Simulation {
   void MarkOwnedForRebuild(const BodyEntry& b);
   void SyncBody(BodyEntry& b);
   void SyncCollider(ColliderEntry& e);
+  void PlaceFollower(ColliderEntry& e);
   void PreIntegrate(float dt);
   void WriteBack();
   void FollowBodies();
@@ -159,13 +160,17 @@ class Simulation {
   std::vector<PartOverlap> overlapParts_;     // scratch
 };
 
+// Hands each leaf of the static-trigger tree that a query reaches to `f` as its entry.
+template <typename F>
+struct EntryLeaves final : btDbvt::ICollide {
+  F& f;
+  explicit EntryLeaves(F& fn) : f(fn) {}
+  void Process(const btDbvtNode* leaf) override { f(*static_cast<ColliderEntry*>(leaf->data)); }
+};
+
 template <typename F>
 void Simulation::ForEachStaticTriggerOnRay(const btVector3& from, const btVector3& to, F f) const {
-  struct Visit : btDbvt::ICollide {
-    F& f;
-    explicit Visit(F& fn) : f(fn) {}
-    void Process(const btDbvtNode* leaf) override { f(*static_cast<ColliderEntry*>(leaf->data)); }
-  } visit(f);
+  EntryLeaves<F> visit(f);
   if (staticTriggers_.m_root) btDbvt::rayTest(staticTriggers_.m_root, from, to, visit);
 }
 

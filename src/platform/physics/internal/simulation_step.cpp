@@ -166,7 +166,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
   const uint64_t checkedAt = e.syncedStamp;
   if (checkedAt != 0 && !ChainChangedSince(*e.transform, checkedAt)) {
     if (e.role == Role::Follower && e.objectInWorld)
-      e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
+      PlaceFollower(e);
     return;
   }
   e.syncedStamp = Transform::latestChangeStamp();
@@ -225,10 +225,15 @@ void Simulation::SyncCollider(ColliderEntry& e) {
         }
       }
       if (e.role == Role::Follower && e.objectInWorld)
-        e.object->setWorldTransform(ToBt(owner.lastPose.position, owner.lastPose.rotation) * e.shapeFrame);
+        PlaceFollower(e);
       return;
     }
   }
+}
+
+// A follower goes where its body's object was last synced, carried by its shape frame.
+void Simulation::PlaceFollower(ColliderEntry& e) {
+  e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
 }
 
 // ---------------------------------------------------------------- forces
@@ -330,13 +335,9 @@ void Simulation::FindStaticTriggerOverlaps() {
 void Simulation::OverlapStaticTriggers(const btCollisionObject& mover, const ColliderEntry* single) {
   btVector3 lo, hi;
   mover.getCollisionShape()->getAabb(mover.getWorldTransform(), lo, hi);
-  struct Near : btDbvt::ICollide {
-    std::vector<ColliderEntry*>& found;
-    explicit Near(std::vector<ColliderEntry*>& f) : found(f) {}
-    void Process(const btDbvtNode* leaf) override { found.push_back(static_cast<ColliderEntry*>(leaf->data)); }
-  };
   nearTriggers_.clear();
-  Near near(nearTriggers_);
+  auto collect = [this](ColliderEntry& t) { nearTriggers_.push_back(&t); };
+  EntryLeaves<decltype(collect)> near(collect);
   staticTriggers_.collideTV(staticTriggers_.m_root, btDbvtVolume::FromMM(lo, hi), near);
   for (ColliderEntry* t : nearTriggers_) {
     if (single && !filter_.CollidersMayTouch(*single, *t)) continue;

@@ -28,8 +28,9 @@ bool ConvexOverlap(const btConvexShape& a, const btTransform& at, const btConvex
 // Looks at each triangle of a mesh in the convex shape's bounds until one overlaps it.
 class TriangleProbe final : public btTriangleCallback {
  public:
-  TriangleProbe(const btConvexShape& convex, const btTransform& inMesh) : convex_(convex), inMesh_(inMesh) {
-    if (IsBox(convex)) {
+  TriangleProbe(const btConvexShape& convex, const btTransform& inMesh)
+      : convex_(convex), inMesh_(inMesh), box_(IsBox(convex)) {
+    if (box_) {
       half_ = static_cast<const btBoxShape&>(convex).getHalfExtentsWithMargin();
       meshToBox_ = inMesh.inverse();
     }
@@ -37,7 +38,7 @@ class TriangleProbe final : public btTriangleCallback {
 
   void processTriangle(btVector3* v, int, int) override {
     if (found_) return;
-    if (IsBox(convex_)) {
+    if (box_) {
       found_ = BoxTriangleOverlap(half_, meshToBox_ * v[0], meshToBox_ * v[1], meshToBox_ * v[2]);
       return;
     }
@@ -51,6 +52,7 @@ class TriangleProbe final : public btTriangleCallback {
  private:
   const btConvexShape& convex_;
   btTransform inMesh_;  // the convex shape's placement in the mesh's frame
+  bool box_;
   btVector3 half_;
   btTransform meshToBox_;
   bool found_ = false;
