@@ -71,9 +71,7 @@ class GameObject {
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (!c->destroyed())
-        if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    AppendComponents(out);
     return out;
   }
   template <typename T>
@@ -118,10 +116,17 @@ class GameObject {
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
+    AppendComponents(out);
+    for (Transform* c : transform_.children()) c->gameObject().template CollectInChildren<T>(out, includeInactive);
+  }
+  // The kept GetComponent answer says whether there is any T here at all, so an object
+  // without one costs no casts.
+  template <typename T>
+  void AppendComponents(std::vector<T*>& out) const {
+    if (!GetComponent<T>()) return;
     for (const auto& c : components_)
       if (!c->destroyed())
         if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
-    for (Transform* c : transform_.children()) c->gameObject().template CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> c);
   struct Lookup {

@@ -57,7 +57,13 @@ std::string DeviceService::deviceName() const {
 }
 
 NetworkReachability DeviceService::reachability() const {
-  return settings_.reachability ? *settings_.reachability : ReachabilityFromInterfaces();
+  if (settings_.reachability) return *settings_.reachability;
+  const auto now = std::chrono::steady_clock::now();
+  if (!readReachability_ || now - reachabilityReadAt_ >= kReachabilityFresh) {
+    readReachability_ = ReachabilityFromInterfaces();
+    reachabilityReadAt_ = now;
+  }
+  return *readReachability_;
 }
 
 void DeviceService::OnFrameEnd() { backend_->Poll(); }

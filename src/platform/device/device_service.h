@@ -3,6 +3,7 @@
 // addresses (counted and recorded for tests and scenario scripts, whatever the backend), the
 // quit request, memory size, device name, orientation, sleep timeout and reachability.
 // Made on first use with a recording backend; the program installs the desktop one.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,11 @@ class DeviceService : public Service {
   int vibrations_ = 0;
   std::vector<OpenedAddress> opened_;
   bool quitRequested_ = false;
+  // The interfaces are read at most once a second: game code asks every frame, and each
+  // read is a round trip to the kernel.
+  static constexpr std::chrono::milliseconds kReachabilityFresh{1000};
+  mutable std::optional<NetworkReachability> readReachability_;
+  mutable std::chrono::steady_clock::time_point reachabilityReadAt_;
   ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
   int sleepTimeout_ = SleepTimeout::SystemSetting;
 };

@@ -1,4 +1,5 @@
 #include "physics_fixture.h"
+#include "platform/physics/internal/simulation.h"
 
 namespace physics_test {
 namespace {
@@ -208,6 +209,32 @@ TEST_F(PhysicsTest, FieldsAreReachableByName) {
   EXPECT_TRUE(box->isTrigger);
   EXPECT_TRUE(collider.FindField("size")->set(*box, "(2, 2, 2)"));
   EXPECT_EQ(collider.FindField("attachedRigidbody")->get(*box), "Bike");
+}
+
+TEST_F(PhysicsTest, CollidersPastTheWorldsRoomWaitForItAndAreReportedOnce) {
+  // A world made with room for 8, filled with boxes 2 m apart along x, one more than that.
+  const int room = 8;
+  const unsigned normal = physics_internal::Broadphase::capacity;
+  physics_internal::Broadphase::capacity = room;
+  GameObject* first = nullptr;
+  Build([&] {
+    for (int i = 0; i <= room; ++i) {
+      GameObject& o = Object("Box", {2.0f * static_cast<float>(i), 0, 0});
+      Box(o);
+      if (!first) first = &o;
+    }
+  });
+  physics_internal::Broadphase::capacity = normal;
+  Steps(1);
+  const Vector3 aboveLast{2.0f * static_cast<float>(room), 5, 0};
+  RaycastHit hit;
+  EXPECT_FALSE(Physics::Raycast(aboveLast, Vector3::down(), hit, 10)) << "the box past the room is not in the world";
+  EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit, 10));
+  Steps(3);
+  EXPECT_EQ(LogSink::Instance().Count("holds at most"), 1);
+  GameObject::Destroy(first);
+  Steps(2);
+  EXPECT_TRUE(Physics::Raycast(aboveLast, Vector3::down(), hit, 10)) << "it comes in once there is room";
 }
 
 }  // namespace

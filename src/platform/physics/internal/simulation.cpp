@@ -97,6 +97,13 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
 
 // ---------------------------------------------------------------- life
 
+Broadphase::Broadphase()
+    : bt32BitAxisSweep3(btVector3(-1e5f, -1e5f, -1e5f), btVector3(1e5f, 1e5f, 1e5f), capacity) {}
+
+void Broadphase::Rebalance() {
+  if (m_raycastAccelerator) m_raycastAccelerator->optimize();
+}
+
 BulletWorld::BulletWorld(CollisionFilter& filter) {
   // A box landing flat on a road triangle needs its contact points all at once, or the first
   // lone corner contact tips and shoves it sideways.
@@ -232,8 +239,7 @@ void Simulation::Flush() {
     // Objects added one by one leave the broadphase trees lopsided, and Bullet only moves
     // still objects into its tree of fixed ones over the next passes. A scene load adds
     // hundreds: settle them now (one pass per stage) and rebalance, for fast ray casts.
-    for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i) bt_->broadphase.collide(&bt_->dispatcher);
-    bt_->broadphase.optimize();
+    bt_->broadphase.Rebalance();
     staticTriggers_.optimizeTopDown();
     objectsAdded_ = 0;
   }
@@ -353,6 +359,10 @@ void Simulation::AddObject(ColliderEntry& e, const btTransform& placement) {
     ++objectsAdded_;
     return;
   }
+  if (!BroadphaseHasRoom()) {
+    e.needsRebuild = structureDirty_ = true;  // tried again at the next flush
+    return;
+  }
   o.setCollisionShape(e.shape.get());
   int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   flags |= e.role == Role::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -367,6 +377,18 @@ void Simulation::AddObject(ColliderEntry& e, const btTransform& placement) {
   o.forceActivationState(e.role == Role::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   e.objectInWorld = true;
   ++objectsAdded_;
+}
+
+bool Simulation::BroadphaseHasRoom() {
+  if (bt_->broadphase.hasRoom()) {
+    reportedFull_ = false;
+    return true;
+  }
+  if (!reportedFull_)
+    Debug::LogError("The physics world holds at most " + std::to_string(bt_->broadphase.room()) +
+                    " solid colliders and bodies; the ones past that wait until others go");
+  reportedFull_ = true;
+  return false;
 }
 
 void Simulation::RemoveObject(ColliderEntry& e) {
@@ -478,6 +500,10 @@ void Simulation::RebuildBody(BodyEntry& b) {
     return;
   }
   b.reportedBadPose = false;
+  if (!BroadphaseHasRoom()) {
+    b.dirty = true;  // tried again at the next step
+    return;
+  }
   btTransform t = ToBt(b.lastPose.position + b.lastPose.rotation * b.com, b.lastPose.rotation);
   body.setCenterOfMassTransform(t);
   body.setLinearVelocity(b.kinematic ? btVector3(0, 0, 0) : ToBt(v));

@@ -44,13 +44,28 @@ class Dispatcher final : public btCollisionDispatcher {
   std::vector<PartOverlap> parts_;  // scratch
 };
 
+// Sweep and prune: bodies move a little each step, so keeping the sorted ends up to date
+// costs little, and pairs change only when bounds start or stop overlapping. Ray casts go
+// through the bounding-volume tree Bullet keeps beside it.
+class Broadphase final : public bt32BitAxisSweep3 {
+ public:
+  // The most solid colliders and bodies a world holds, read as a world is made: room is
+  // set aside for all of them up front.
+  static inline unsigned capacity = 32768;
+  Broadphase();
+  // Rebuilds the ray casts' tree in one go, after a scene load added objects one by one.
+  void Rebalance();
+  bool hasRoom() const { return m_firstFreeHandle != 0; }
+  unsigned room() const { return m_maxHandles - 1; }  // one handle is Bullet's own
+};
+
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
 // starts from the same state and runs the same way.
 struct BulletWorld {
   explicit BulletWorld(CollisionFilter& filter);
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
@@ -99,6 +114,7 @@ class Simulation {
   void Rebuild(ColliderEntry& e);
   void RebuildBody(BodyEntry& b);
   void RemoveObject(ColliderEntry& e);
+  bool BroadphaseHasRoom();  // logs the first refusal
   void AddObject(ColliderEntry& e, const btTransform& placement);
   void RefreshPairs(ColliderEntry& e);
   void MarkOwnedForRebuild(const BodyEntry& b);
@@ -140,6 +156,7 @@ class Simulation {
   std::vector<std::unique_ptr<ColliderEntry>> deadColliders_;
   std::vector<std::unique_ptr<BodyEntry>> deadBodies_;
   bool structureDirty_ = false;
+  bool reportedFull_ = false;
   uint64_t fieldsSeenAt_ = ~0ull;  // NotedWrites::count() at the last sync
   bool fieldsWritten_ = true;      // since the sync before
   // What the per-step sync needs to pass over an unchanged collider, one entry per collider
