@@ -100,8 +100,12 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
 Broadphase::Broadphase()
     : bt32BitAxisSweep3(btVector3(-1e5f, -1e5f, -1e5f), btVector3(1e5f, 1e5f, 1e5f), capacity) {}
 
-void Broadphase::Rebalance() {
-  if (m_raycastAccelerator) m_raycastAccelerator->optimize();
+void Broadphase::Rebalance(btDispatcher* dispatcher) {
+  if (!m_raycastAccelerator) return;
+  // An object left alone for every stage moves to the fixed tree; one that moves later
+  // goes back by itself.
+  for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i) m_raycastAccelerator->collide(dispatcher);
+  m_raycastAccelerator->optimize();
 }
 
 BulletWorld::BulletWorld(CollisionFilter& filter) {
@@ -239,7 +243,7 @@ void Simulation::Flush() {
     // Objects added one by one leave the broadphase trees lopsided, and Bullet only moves
     // still objects into its tree of fixed ones over the next passes. A scene load adds
     // hundreds: settle them now (one pass per stage) and rebalance, for fast ray casts.
-    bt_->broadphase.Rebalance();
+    bt_->broadphase.Rebalance(&bt_->dispatcher);
     staticTriggers_.optimizeTopDown();
     objectsAdded_ = 0;
   }

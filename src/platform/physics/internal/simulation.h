@@ -53,8 +53,10 @@ class Broadphase final : public bt32BitAxisSweep3 {
   // set aside for all of them up front.
   static inline unsigned capacity = 32768;
   Broadphase();
-  // Rebuilds the ray casts' tree in one go, after a scene load added objects one by one.
-  void Rebalance();
+  // After a scene load added objects one by one: settles the still ones into the ray casts'
+  // tree of fixed objects, so moving ones update a small tree of their own, and rebuilds
+  // both trees in one go.
+  void Rebalance(btDispatcher* dispatcher);
   bool hasRoom() const { return m_firstFreeHandle != 0; }
   unsigned room() const { return m_maxHandles - 1; }  // one handle is Bullet's own
 };
