@@ -1,14 +1,17 @@
-// One physics step of a race: 4 bikes (a body with a frame box, two wheel spheres and a kick
-// trigger) riding along a 20,000-triangle road through 400 box triggers, events included.
+// One physics step of a race (4 bikes, each a body with a frame box, two wheel spheres and a
+// kick trigger, riding along a 20,000-triangle road through 400 box triggers, events
+// included), the wheels' ray casts, and what building the road's collision mesh costs.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/internal/mesh_cache.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
@@ -154,5 +157,19 @@ void BM_WheelRaycasts(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_WheelRaycasts)->Unit(benchmark::kMicrosecond);
+
+// What a scene load pays for one new road mesh: its tree and its edge table.
+void BM_BuildRoadMesh(benchmark::State& state) {
+  const std::shared_ptr<const CollisionMesh> road = Road();
+  std::string problem;
+  for (auto _ : state) {
+    physics_internal::MeshCache::ForgetKept();
+    physics_internal::MeshCache cache;
+    benchmark::DoNotOptimize(cache.Get(road, Vector3::one(), problem));
+  }
+  physics_internal::MeshCache::ForgetKept();
+  state.counters["triangles"] = static_cast<double>(road->triangleCount());
+}
+BENCHMARK(BM_BuildRoadMesh)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "platform/physics/internal/mesh_cache.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-
 #include <algorithm>
 #include <deque>
 #include <mutex>
 
+#include "platform/physics/internal/edge_table.h"
 #include "platform/physics/mesh_collider.h"
 
 namespace engine::physics_internal {
@@ -127,9 +126,18 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
   part.m_vertexType = PHY_FLOAT;
   data->array = std::make_unique<btTriangleIndexVertexArray>();
   data->array->addIndexedMesh(part, PHY_INTEGER);
+  // Each shape made on the mesh would otherwise find its bounds with six passes over it.
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  for (int i = 0; i < mesh->triangleCount() * 3; ++i) {
+    const Vector3& v = vertices[triangles[i]];
+    lo.setMin(btVector3(v.x, v.y, v.z));
+    hi.setMax(btVector3(v.x, v.y, v.z));
+  }
+  data->array->setPremadeAabb(lo, hi);
   data->tree = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
   data->edges = std::make_unique<btTriangleInfoMap>();
-  btGenerateInternalEdgeInfo(data->tree.get(), data->edges.get());
+  BuildEdgeTable(*data->array, vertices, static_cast<int>(mesh->vertices.size()), triangles, mesh->triangleCount(),
+                 *data->edges);
   slots_.push_back({mesh, scale, data});
   Kept().Add(data);
   return data;
