@@ -144,9 +144,11 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
           if (auto* c = o.GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) return false;
         const auto& kids = t.children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+          if (!(*it)->gameObject().activeInHierarchy()) continue;
           const RectTransform* kid = (*it)->gameObject().GetComponent<RectTransform>();
           if (Visit(**it, kid, kid ? kid->RectWithin(own) : Rect{}) && firstOnly) return true;
         }
+        if (!o.GetComponent<Graphic>()) return false;  // nothing here to hit
         for (const auto& c : o.components()) {
           if (c->destroyed()) continue;
           const auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -219,7 +221,10 @@ void EventSystem::PointerDown(int id, const Vector2& pos) {
     Cancel(existing->second);
     pointers_.erase(existing);
   }
-  GameObject* hit = RaycastTopmost(pos);
+  PointerDownOn(id, pos, RaycastTopmost(pos));
+}
+
+void EventSystem::PointerDownOn(int id, const Vector2& pos, GameObject* hit) {
   PointerState& st = pointers_[id];
   st.data = PointerEventData{};
   st.data.pointerId = id;
@@ -330,7 +335,7 @@ UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   } else if (pointers_.count(pointerId)) {
     return {false, "pointer " + std::to_string(pointerId) + " is already down"};
   }
-  PointerDown(pointerId, at);
+  PointerDownOn(pointerId, at, hit);  // the pointer is free: nothing to cancel first
   pointers_[pointerId].scripted = &element;
   return {true, {}};
 }

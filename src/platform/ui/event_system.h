@@ -125,6 +125,8 @@ class EventSystem : public Service, public PointerListener {
   void Remove(TextMesh* t);
 
  private:
+  // A down whose hit test is already done (a scripted press finds what is under it first).
+  void PointerDownOn(int pointerId, const Vector2& screenPoint, GameObject* hit);
   struct PointerState {
     PointerEventData data;
     GameObject* scripted = nullptr;  // the element a script pressed with this pointer

@@ -27,6 +27,46 @@ TEST_F(PhysicsTest, BoxDroppedOnMeshComesToRestOnIt) {
   EXPECT_GT(rb->velocity().y, 1.0f);
 }
 
+// A floor of many small triangles rides like one flat plane: the seams between triangles
+// (corrected at their inner edges) do not catch a sled that slides freely over a plain quad.
+TEST_F(PhysicsTest, ASledSlidesOverTriangleSeamsAsOverOneQuad) {
+  auto grid = std::make_shared<CollisionMesh>();
+  constexpr int kCells = 40;  // 0.5 m cells, 20 m across
+  for (int j = 0; j <= kCells; ++j)
+    for (int i = 0; i <= kCells; ++i)
+      grid->vertices.push_back({static_cast<float>(i) * 0.5f - 10, 0, static_cast<float>(j) * 0.5f - 10});
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i) {
+      const int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+      grid->triangles.insert(grid->triangles.end(), {a, c, b, b, c, d});
+    }
+  Rigidbody* sleds[2] = {};
+  Build([&] {
+    // The plain quad far off to one side: the sleds never meet.
+    const std::shared_ptr<CollisionMesh> floors[2] = {grid, Quad(10)};
+    for (int k = 0; k < 2; ++k) {
+      const float x = 100.0f * static_cast<float>(k);
+      auto& ground = Object("Floor", {x, 0, 0}).AddComponent<MeshCollider>();
+      ground.SetMesh(floors[k]);
+      ground.friction = 0;
+      GameObject& sled = Object("Sled", {x - 8, 0.25f, -6});
+      Box(sled, {0.6f, 0.5f, 0.6f}).friction = 0;
+      sleds[k] = &Body(sled);
+    }
+  });
+  Steps(10);
+  Vector3 start[2];
+  for (int k = 0; k < 2; ++k) {
+    start[k] = sleds[k]->position();
+    sleds[k]->SetVelocity({6, 0, 4});  // across the cell edges and the diagonals
+  }
+  Steps(100);
+  const float overGrid = (sleds[0]->position() - start[0]).magnitude();
+  const float overQuad = (sleds[1]->position() - start[1]).magnitude();
+  EXPECT_GT(overQuad, 12.0f) << "slides freely on the quad";
+  EXPECT_GT(overGrid, 0.8f * overQuad);
+}
+
 // v <- v * max(0, 1 - drag * dt) each step, gravity added first.
 TEST_F(PhysicsTest, DragFollowsTheStepFormula) {
   for (float drag : {0.0f, 0.05f, 1.0f, 10.0f, 100.0f}) {

@@ -135,15 +135,22 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
   }
   data->array->setPremadeAabb(lo, hi);
   data->tree = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
-  data->edges = std::make_unique<btTriangleInfoMap>();
-  BuildEdgeTable(*data->array, vertices, static_cast<int>(mesh->vertices.size()), triangles, mesh->triangleCount(),
-                 *data->edges);
   slots_.push_back({mesh, scale, data});
   Kept().Add(data);
   return data;
 }
 
 void MeshCache::ForgetKept() { Kept().Clear(); }
+
+void MeshCache::EnsureEdges(MeshShapeData& data) {
+  if (data.edgesBuilt) return;
+  data.edgesBuilt = true;
+  const CollisionMesh& mesh = *data.mesh;
+  const Vector3* vertices = data.vertices.empty() ? mesh.vertices.data() : data.vertices.data();
+  const int32_t* triangles = data.triangles.empty() ? mesh.triangles.data() : data.triangles.data();
+  BuildEdgeTable(*data.array, vertices, static_cast<int>(mesh.vertices.size()), triangles, mesh.triangleCount(),
+                 *data.edges);
+}
 
 std::unique_ptr<btBvhTriangleMeshShape> MeshCache::MakeShape(MeshShapeData& data) {
   auto shape = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true, false);

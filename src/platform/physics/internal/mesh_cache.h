@@ -29,8 +29,11 @@ struct MeshShapeData {
   std::unique_ptr<btTriangleIndexVertexArray> array;
   std::unique_ptr<btBvhTriangleMeshShape> tree;  // owns the tree the colliders share
   // Which triangle edges are inside the surface, so a body sliding over the seam between two
-  // triangles is not kicked sideways by the edge.
-  std::unique_ptr<btTriangleInfoMap> edges;
+  // triangles is not kicked sideways by the edge. Filled at the first contact on the mesh
+  // (EnsureEdges): much of a track's ground is never touched by anything solid, and the
+  // table costs more to build than the tree.
+  std::unique_ptr<btTriangleInfoMap> edges = std::make_unique<btTriangleInfoMap>();
+  bool edgesBuilt = false;
 };
 
 class MeshCache {
@@ -40,6 +43,8 @@ class MeshCache {
                                      std::string& problem);
   // A shape of its own for one collider, on the shared tree.
   static std::unique_ptr<btBvhTriangleMeshShape> MakeShape(MeshShapeData& data);
+  // Builds the edge table the mesh's shapes point at, unless it is built.
+  static void EnsureEdges(MeshShapeData& data);
   // Built meshes kept when no collider uses them, at most this many bytes of them.
   static constexpr size_t kKeptBytes = 32u << 20;
   // Forgets the kept meshes (for tests).

@@ -36,8 +36,11 @@ const ColliderEntry* EntryOfWrapper(const btCollisionObjectWrapper* w) {
 // triangle (always the second object) gets its normal corrected at the triangle's inner edges.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int part1, int index1) {
-  if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE)
+  if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+    if (const ColliderEntry* mesh = AsCollider(w1->getCollisionObject()); mesh && mesh->meshData)
+      MeshCache::EnsureEdges(*mesh->meshData);
     btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+  }
   const ColliderEntry* a = EntryOfWrapper(w0);
   const ColliderEntry* b = EntryOfWrapper(w1);
   if (a && b) {
