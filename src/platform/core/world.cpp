@@ -37,6 +37,7 @@ World::~World() {
   persistent_.reset();
   // Services go in reverse order of creation: later ones may use earlier ones.
   for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+    std::replace(bySlot_.begin(), bySlot_.end(), *it, static_cast<Service*>(nullptr));
     for (auto s = services_.begin(); s != services_.end(); ++s)
       if (s->second.get() == *it) { services_.erase(s); break; }
   }
@@ -57,6 +58,11 @@ bool World::exists() { return g_current != nullptr; }
 void World::AddNewWorldHook(void (*hook)()) { NewWorldHooks().push_back(hook); }
 
 void World::InstallService(std::type_index type, std::unique_ptr<Service> s) {
+  if (auto old = services_.find(type); old != services_.end()) {
+    // The one replaced goes: nothing may find it again.
+    std::replace(bySlot_.begin(), bySlot_.end(), old->second.get(), static_cast<Service*>(nullptr));
+    serviceOrder_.erase(std::remove(serviceOrder_.begin(), serviceOrder_.end(), old->second.get()), serviceOrder_.end());
+  }
   serviceOrder_.push_back(s.get());
   services_[type] = std::move(s);
 }

@@ -2,6 +2,7 @@
 // The engine instance: scenes, the frame loop, timed calls, sequences and services.
 // One World is current at a time; game code reaches it through the static calls of
 // GameObject, SceneManager, Time and the services' Instance() functions.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -60,25 +61,35 @@ class World {
   std::vector<GameObject*> AllObjects() const;
   std::string PathOf(const GameObject& o) const;
 
-  // Services, made on first use.
+  // Services, made on first use. Each service type has a slot of its own, so the lookups
+  // made many times a frame are an index instead of hashing the type's name.
   template <typename T>
   T& GetService() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto s = std::make_unique<T>();
-    T& ref = *s;
-    InstallService(std::type_index(typeid(T)), std::move(s));
-    return ref;
+    if (Service* known = Known(SlotOf<T>())) return static_cast<T&>(*known);
+    T* found = nullptr;
+    if (auto it = services_.find(std::type_index(typeid(T))); it != services_.end()) {
+      found = static_cast<T*>(it->second.get());
+    } else {
+      auto s = std::make_unique<T>();
+      found = s.get();
+      InstallService(std::type_index(typeid(T)), std::move(s));
+    }
+    Remember(SlotOf<T>(), found);
+    return *found;
   }
   template <typename T>
   T* FindService() const {
+    if (Service* known = Known(SlotOf<T>())) return static_cast<T*>(known);
     auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    Remember(SlotOf<T>(), it->second.get());
+    return static_cast<T*>(it->second.get());
   }
   template <typename T>
   T& InstallService(std::unique_ptr<T> s) {
     T& ref = *s;
     InstallService(std::type_index(typeid(T)), std::move(s));
+    Remember(SlotOf<T>(), &ref);
     return ref;
   }
 
@@ -178,6 +189,18 @@ class World {
 
   std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
   std::vector<Service*> serviceOrder_;
+  template <typename T>
+  static size_t SlotOf() {
+    static const size_t slot = nextServiceSlot_++;
+    return slot;
+  }
+  Service* Known(size_t slot) const { return slot < bySlot_.size() ? bySlot_[slot] : nullptr; }
+  void Remember(size_t slot, Service* s) const {
+    if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+    bySlot_[slot] = s;
+  }
+  static inline std::atomic<size_t> nextServiceSlot_{0};
+  mutable std::vector<Service*> bySlot_;  // by SlotOf<T>(); null until looked up
   bool appPaused_ = false;
   bool silentTeardown_ = false;  // destroying without hooks: a scene whose OnDestroys keep making objects
   World* previous_ = nullptr;

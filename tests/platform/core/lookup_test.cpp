@@ -186,5 +186,35 @@ TEST_F(LookupTest, DestroyFromAnUpdateLetsTheRestOfTheFrameRun) {
                                           "victim:OnDestroy"));
 }
 
+// Counts the frames it saw end.
+class FrameCounter final : public Service {
+ public:
+  int frames = 0;
+  void OnFrameEnd() override { ++frames; }
+};
+
+TEST(ServiceLookup, AServiceIsMadeOnceFoundAgainReplacedAndGoneWithItsWorld) {
+  auto clock = std::make_unique<SimulatedClock>(0.02);
+  World world(std::move(clock));
+  EXPECT_EQ(world.FindService<FrameCounter>(), nullptr);
+  FrameCounter& made = world.GetService<FrameCounter>();
+  EXPECT_EQ(&world.GetService<FrameCounter>(), &made);
+  EXPECT_EQ(world.FindService<FrameCounter>(), &made);
+  world.RunFrames(2);
+  EXPECT_EQ(made.frames, 2);
+
+  // A replacement takes the old one's place in lookups and in the frame.
+  FrameCounter& replacement = world.InstallService(std::make_unique<FrameCounter>());
+  EXPECT_EQ(world.FindService<FrameCounter>(), &replacement);
+  EXPECT_EQ(&world.GetService<FrameCounter>(), &replacement);
+  world.RunFrames(3);
+  EXPECT_EQ(replacement.frames, 3);
+
+  // Another world has services of its own.
+  World other(std::make_unique<SimulatedClock>(0.02));
+  EXPECT_EQ(other.FindService<FrameCounter>(), nullptr);
+  EXPECT_NE(&other.GetService<FrameCounter>(), &replacement);
+}
+
 }  // namespace
 }  // namespace engine
