@@ -21,17 +21,31 @@ struct FormatError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A position in the document, for messages: "courses[2].points[17]".
+// A position in the document, for messages: "courses[2].points[17]". The text is only put
+// together for a message: a terrain has a hundred thousand heights, each with a position.
+// A position refers to the one it is inside, which must outlive it (they are locals and
+// arguments of the reading functions).
 class Where {
  public:
-  explicit Where(std::string path) : path_(std::move(path)) {}
-  Where operator[](const std::string& key) const { return Where(path_.empty() ? key : path_ + "." + key); }
-  Where operator[](size_t index) const { return Where(path_ + "[" + std::to_string(index) + "]"); }
-  [[noreturn]] void Fail(const std::string& what) const { throw FormatError((path_.empty() ? "" : path_ + ": ") + what); }
-  const std::string& path() const { return path_; }
+  explicit Where(std::string root) : name_(std::move(root)) {}
+  Where operator[](const std::string& key) const { return Where(this, key, 0); }
+  Where operator[](size_t index) const { return Where(this, {}, index + 1); }
+  [[noreturn]] void Fail(const std::string& what) const {
+    const std::string p = path();
+    throw FormatError((p.empty() ? "" : p + ": ") + what);
+  }
+  std::string path() const {
+    if (!parent_) return name_;
+    std::string p = parent_->path();
+    if (index_) return p + "[" + std::to_string(index_ - 1) + "]";
+    return p.empty() ? name_ : p + "." + name_;
+  }
 
  private:
-  std::string path_;
+  Where(const Where* parent, std::string key, size_t index) : parent_(parent), name_(std::move(key)), index_(index) {}
+  const Where* parent_ = nullptr;
+  std::string name_;  // the key below the parent, or the root's own text
+  size_t index_ = 0;  // one more than the list index; 0 for a key
 };
 
 const json& Member(const json& obj, const char* key, const Where& at) {
