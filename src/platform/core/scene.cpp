@@ -52,7 +52,17 @@ static void InsertBySerial(std::vector<GameObject*>& v, GameObject* o) {
   v.insert(pos, o);
 }
 
-static void Erase(std::vector<GameObject*>& v, GameObject* o) { v.erase(std::remove(v.begin(), v.end(), o), v.end()); }
+// The lists are in serial order (InsertBySerial): the object is found by its serial, not by
+// a look at every object with the same name or tag ("Untagged" is most of a scene).
+static void Erase(std::vector<GameObject*>& v, GameObject* o) {
+  auto first = std::lower_bound(v.begin(), v.end(), o->serial(), [](GameObject* g, uint64_t s) { return g->serial() < s; });
+  for (auto it = first; it != v.end() && (*it)->serial() == o->serial(); ++it)
+    if (*it == o) {
+      v.erase(it);
+      return;
+    }
+  v.erase(std::remove(v.begin(), v.end(), o), v.end());  // not where its serial says: look everywhere
+}
 
 void Scene::IndexName(GameObject* o) { InsertBySerial(byName_[o->name()], o); }
 void Scene::IndexTag(GameObject* o) { InsertBySerial(byTag_[o->tag()], o); }
