@@ -101,7 +101,11 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
 // ---------------------------------------------------------------- life
 
 Broadphase::Broadphase()
-    : bt32BitAxisSweep3(btVector3(-1e5f, -1e5f, -1e5f), btVector3(1e5f, 1e5f, 1e5f), capacity) {}
+    : bt32BitAxisSweep3(btVector3(-1e5f, -1e5f, -1e5f), btVector3(1e5f, 1e5f, 1e5f), capacity) {
+  // A moving object's leaf in the ray casts' tree reaches ahead of it, so the tree is not
+  // rebuilt around it every step; rays only meet a few more leaves for it.
+  if (m_raycastAccelerator) m_raycastAccelerator->m_prediction = 2;
+}
 
 void Broadphase::Rebalance(btDispatcher* dispatcher) {
   if (!m_raycastAccelerator) return;
