@@ -25,6 +25,9 @@ struct Record {
   enum class Kind { Body, Collider };
   explicit Record(Kind k) : kind(k) {}
   Kind kind;
+  // The object was placed anew and its bounds in the broadphase are out of date (for kinematic
+  // objects, which Bullet would otherwise refresh on every pass whether they moved or not).
+  bool boundsStale = false;
 };
 
 // How a collider takes part.

@@ -115,6 +115,17 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
   m_raycastAccelerator->optimize();
 }
 
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!o->isActive()) continue;
+    auto* record = static_cast<Record*>(o->getUserPointer());
+    if (o->isStaticOrKinematicObject() && record && !record->boundsStale) continue;
+    if (record) record->boundsStale = false;
+    updateSingleAabb(o);
+  }
+}
+
 BulletWorld::BulletWorld(CollisionFilter& filter) {
   // A box landing flat on a road triangle needs its contact points all at once, or the first
   // lone corner contact tips and shoves it sideways.

@@ -51,7 +51,7 @@ class Broadphase final : public bt32BitAxisSweep3 {
  public:
   // The most solid colliders and bodies a world holds, read as a world is made: room is
   // set aside for all of them up front.
-  static inline unsigned capacity = 32768;
+  static inline unsigned capacity = 8192;
   Broadphase();
   // After a scene load added objects one by one: settles the still ones into the ray casts'
   // tree of fixed objects, so moving ones update a small tree of their own, and rebuilds
@@ -59,6 +59,16 @@ class Broadphase final : public bt32BitAxisSweep3 {
   void Rebalance(btDispatcher* dispatcher);
   bool hasRoom() const { return m_firstFreeHandle != 0; }
   unsigned room() const { return m_maxHandles - 1; }  // one handle is Bullet's own
+};
+
+// Refreshes the broadphase bounds of what can have moved: bodies Bullet moves, and the
+// kinematic objects placed since the last refresh (Simulation marks them). Bullet's own
+// refresh does every active object, and most of those are triggers riding on bodies, which
+// only move when the simulation places them.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
@@ -69,7 +79,7 @@ struct BulletWorld {
   Dispatcher dispatcher{&config};
   Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 };
 
 class Simulation {

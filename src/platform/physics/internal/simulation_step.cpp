@@ -221,6 +221,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
           btTransform t = e.shapeFrame;
           t.setOrigin(t.getOrigin() - ToBt(owner.com));
           owner.compound->updateChildTransform(e.childIndex, t, true);
+          owner.boundsStale = true;
           if (!owner.kinematic) owner.body->activate(true);
         }
       }
@@ -234,6 +235,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
 // A follower goes where its body's object was last synced, carried by its shape frame.
 void Simulation::PlaceFollower(ColliderEntry& e) {
   e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
+  e.boundsStale = true;
 }
 
 // ---------------------------------------------------------------- forces
@@ -314,7 +316,10 @@ void Simulation::FollowBodies() {
     if (!b->inWorld || b->followers.empty()) continue;
     btTransform object = ObjectTransform(*b);
     for (ColliderEntry* f : b->followers)
-      if (f->objectInWorld) f->object->setWorldTransform(object * f->shapeFrame);
+      if (f->objectInWorld) {
+        f->object->setWorldTransform(object * f->shapeFrame);
+        f->boundsStale = true;
+      }
   }
 }
 
