@@ -145,7 +145,12 @@ class Simulation {
   // Static triggers: their tree, the trigger pass against them, ray casts into them.
   void PlaceIndexed(ColliderEntry& e);
   void FindStaticTriggerOverlaps();
-  void OverlapStaticTriggers(const btCollisionObject& mover, const ColliderEntry* single);
+  struct Mover {
+    const btCollisionObject* object;
+    const ColliderEntry* single;  // a follower's own entry; null for a body's compound
+    btDbvtVolume bounds;
+  };
+  void OverlapStaticTriggers(const Mover& m);
 
  public:
   // For ray casts: the static triggers whose bounds the ray crosses.
@@ -186,6 +191,7 @@ class Simulation {
   std::vector<const Transform*> chain_;    // scratch
   std::vector<BodyEntry*> order_;          // scratch: bodies by depth
   std::vector<ColliderEntry*> nearTriggers_;  // scratch
+  std::vector<Mover> movers_;                 // scratch
   std::vector<PartOverlap> overlapParts_;     // scratch
 };
 

@@ -331,24 +331,39 @@ void Simulation::FindStaticTriggerOverlaps() {
   if (!staticTriggers_.m_root) return;
   for (auto& b : bodies_) {
     if (!b->inWorld) continue;
-    if (!b->children.empty()) OverlapStaticTriggers(*b->body, nullptr);
+    // A body and the triggers riding on it are close together: one look into the tree finds
+    // the static triggers near any of them, and each then meets those its own bounds reach
+    // (in the tree's order, as a look of its own would have found them).
+    movers_.clear();
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    auto add = [&](const btCollisionObject& o, const ColliderEntry* single) {
+      Mover m{&o, single, {}};
+      btVector3 mlo, mhi;
+      o.getCollisionShape()->getAabb(o.getWorldTransform(), mlo, mhi);
+      m.bounds = btDbvtVolume::FromMM(mlo, mhi);
+      lo.setMin(mlo);
+      hi.setMax(mhi);
+      movers_.push_back(m);
+    };
+    if (!b->children.empty()) add(*b->body, nullptr);
     for (ColliderEntry* f : b->followers)
-      if (f->objectInWorld) OverlapStaticTriggers(*f->object, f);
+      if (f->objectInWorld) add(*f->object, f);
+    if (movers_.empty()) continue;
+    nearTriggers_.clear();
+    auto collect = [this](ColliderEntry& t) { nearTriggers_.push_back(&t); };
+    EntryLeaves<decltype(collect)> near(collect);
+    staticTriggers_.collideTV(staticTriggers_.m_root, btDbvtVolume::FromMM(lo, hi), near);
+    for (const Mover& m : movers_) OverlapStaticTriggers(m);
   }
 }
 
-void Simulation::OverlapStaticTriggers(const btCollisionObject& mover, const ColliderEntry* single) {
-  btVector3 lo, hi;
-  mover.getCollisionShape()->getAabb(mover.getWorldTransform(), lo, hi);
-  nearTriggers_.clear();
-  auto collect = [this](ColliderEntry& t) { nearTriggers_.push_back(&t); };
-  EntryLeaves<decltype(collect)> near(collect);
-  staticTriggers_.collideTV(staticTriggers_.m_root, btDbvtVolume::FromMM(lo, hi), near);
+void Simulation::OverlapStaticTriggers(const Mover& m) {
   for (ColliderEntry* t : nearTriggers_) {
-    if (single && !filter_.CollidersMayTouch(*single, *t)) continue;
+    if (!Intersect(t->leaf->volume, m.bounds)) continue;
+    if (m.single && !filter_.CollidersMayTouch(*m.single, *t)) continue;
     overlapParts_.clear();
-    FindOverlaps(mover, *t->object, overlapParts_);
-    for (const PartOverlap& p : overlapParts_) bt_->dispatcher.triggerOverlaps.push_back({&mover, t->object.get(), p});
+    FindOverlaps(*m.object, *t->object, overlapParts_);
+    for (const PartOverlap& p : overlapParts_) bt_->dispatcher.triggerOverlaps.push_back({m.object, t->object.get(), p});
   }
 }
 
