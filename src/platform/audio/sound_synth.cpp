@@ -41,13 +41,22 @@ void AddNote(std::vector<float>& buf, const Note& n, Noise& noise) {
   if (buf.size() < first + count) buf.resize(first + count, 0.0f);
   const double dur = n.duration;
   double phase = 0;
-  for (size_t i = 0; i < count; ++i) {
+  // The sweep and the decay are geometric: one factor per sample instead of a pow and an exp
+  // (a race's music is a few million samples).
+  const bool sweeps = n.freqEnd > 0;
+  const double sweepStep = sweeps ? std::pow(static_cast<double>(n.freqEnd) / n.freq, 1.0 / (dur * kRate)) : 1.0;
+  double f = n.freq;
+  const double decayStep = n.decay > 0 ? std::exp(-n.decay / kRate) : 1.0;
+  double decayed = -1;  // the decay envelope, from the first sample past the attack
+  for (size_t i = 0; i < count; ++i, f *= sweepStep) {
     const double t = static_cast<double>(i) / kRate;
-    double f = n.freq;
-    if (n.freqEnd > 0) f = n.freq * std::pow(static_cast<double>(n.freqEnd) / n.freq, t / dur);
     double env = 1.0;
-    if (n.attack > 0 && t < n.attack) env = t / n.attack;
-    else if (n.decay > 0) env = std::exp(-n.decay * (t - n.attack));
+    if (n.attack > 0 && t < n.attack) {
+      env = t / n.attack;
+    } else if (n.decay > 0) {
+      decayed = decayed < 0 ? std::exp(-n.decay * (t - n.attack)) : decayed * decayStep;
+      env = decayed;
+    }
     const double left = dur - t;
     if (n.release > 0 && left < n.release) env *= std::max(0.0, left / n.release);
     buf[first + i] += static_cast<float>(n.amp * env) * Oscillator(n.wave, phase, n.duty, noise);
