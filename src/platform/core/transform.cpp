@@ -17,7 +17,7 @@ void Transform::Recompute() const {
     world_.scale = Vector3::Scale(up.scale, localScale_);
     world_.stamp = std::max(changeStamp_, up.stamp);
   } else {
-    world_ = {localPosition_, localRotation_, localScale_, changeStamp_};
+    world_ = {changeStamp_, localPosition_, localRotation_, localScale_};
   }
   worldValid_ = true;
 }

@@ -93,13 +93,16 @@ class Transform {
   // The highest stamp from here to the root, kept with the world placement: one read tells
   // whether the world placement changed since a stamp.
   uint64_t worldChangeStamp() const { return Cached().stamp; }
+  // For walks over many transforms (the physics' look at every collider each step): asks
+  // for what worldChangeStamp reads ahead of the read, which is otherwise a wait on memory.
+  void PrefetchWorldChangeStamp() const { __builtin_prefetch(&worldValid_); }
 
  private:
   struct WorldPlacement {
+    uint64_t stamp = 0;  // first: read with worldValid_ just before it
     Vector3 position;
     Quaternion rotation;
     Vector3 scale = Vector3::one();
-    uint64_t stamp = 0;
   };
   const WorldPlacement& Cached() const {
     if (!worldValid_) Recompute();
@@ -119,8 +122,8 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  mutable WorldPlacement world_;
   mutable bool worldValid_ = false;
+  mutable WorldPlacement world_;
   uint64_t changeStamp_ = 0;
   static inline uint64_t latestStamp_ = 0;
 };

@@ -78,9 +78,10 @@ void Simulation::SyncTransforms() {
     quickStale_ = false;
   }
   // An unchanged collider costs a look at its transform's stamp; transforms are scattered
-  // in memory, so they are fetched a few colliders ahead.
+  // in memory, so each is asked for well before it is read.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < n; ++i) {
-    if (i + 4 < n) __builtin_prefetch(quick_[i + 4].transform);
+    if (i + kAhead < n) quick_[i + kAhead].transform->PrefetchWorldChangeStamp();
     const QuickSync& q = quick_[i];
     if (!fieldsWritten_ && q.plain && q.stamp != 0 && !ChainChangedSince(*q.transform, q.stamp)) continue;
     SyncCollider(*colliders_[i]);
