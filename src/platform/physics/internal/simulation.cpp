@@ -116,14 +116,51 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
 }
 
 void DynamicsWorld::updateAabbs() {
-  for (int i = 0; i < m_collisionObjects.size(); ++i) {
-    btCollisionObject* o = m_collisionObjects[i];
+  // In the world's own order, as Bullet's pass goes: the order bounds change in is the
+  // order pairs are made in.
+  std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* o : movers_) {
     if (!o->isActive()) continue;
     auto* record = static_cast<Record*>(o->getUserPointer());
     if (o->isStaticOrKinematicObject() && record && !record->boundsStale) continue;
     if (record) record->boundsStale = false;
     updateSingleAabb(o);
   }
+}
+
+void DynamicsWorld::Track(btCollisionObject* o) {
+  // Still objects (no body, not kinematic) never move: Bullet keeps them asleep.
+  if (o->isStaticObject() && !o->isKinematicObject() && !btRigidBody::upcast(o)) return;
+  if (std::find(movers_.begin(), movers_.end(), o) == movers_.end()) movers_.push_back(o);
+}
+
+void DynamicsWorld::Untrack(btCollisionObject* o) { movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end()); }
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  Track(o);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  Track(body);
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  Track(body);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  Untrack(body);
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+  Untrack(o);
+  btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 
 BulletWorld::BulletWorld(CollisionFilter& filter) {

@@ -69,6 +69,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override;
+  // Kept in step with movers_, the objects that can move (a track's hundreds of still ones
+  // are never looked at).
+  void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  void removeCollisionObject(btCollisionObject* o) override;
+
+ private:
+  void Track(btCollisionObject* o);
+  void Untrack(btCollisionObject* o);
+  std::vector<btCollisionObject*> movers_;
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
