@@ -23,26 +23,29 @@ struct FormatError : std::runtime_error {
 
 // A position in the document, for messages: "courses[2].points[17]". The text is only put
 // together for a message: a terrain has a hundred thousand heights, each with a position.
-// A position refers to the one it is inside, which must outlive it (they are locals and
-// arguments of the reading functions).
+// A position below a named one refers to it (named positions are locals and arguments of
+// the reading functions, which outlive what is read below them); one below a temporary
+// position takes its text along instead.
 class Where {
  public:
   explicit Where(std::string root) : name_(std::move(root)) {}
-  Where operator[](const std::string& key) const { return Where(this, key, 0); }
-  Where operator[](size_t index) const { return Where(this, {}, index + 1); }
+  Where operator[](const std::string& key) const& { return Where(this, key, 0); }
+  Where operator[](size_t index) const& { return Where(this, {}, index + 1); }
+  Where operator[](const std::string& key) const&& { return Where(Below(path(), key)); }
+  Where operator[](size_t index) const&& { return Where(Below(path(), index)); }
   [[noreturn]] void Fail(const std::string& what) const {
     const std::string p = path();
     throw FormatError((p.empty() ? "" : p + ": ") + what);
   }
   std::string path() const {
     if (!parent_) return name_;
-    std::string p = parent_->path();
-    if (index_) return p + "[" + std::to_string(index_ - 1) + "]";
-    return p.empty() ? name_ : p + "." + name_;
+    return index_ ? Below(parent_->path(), index_ - 1) : Below(parent_->path(), name_);
   }
 
  private:
   Where(const Where* parent, std::string key, size_t index) : parent_(parent), name_(std::move(key)), index_(index) {}
+  static std::string Below(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+  static std::string Below(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
   const Where* parent_ = nullptr;
   std::string name_;  // the key below the parent, or the root's own text
   size_t index_ = 0;  // one more than the list index; 0 for a key
