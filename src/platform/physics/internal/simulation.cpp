@@ -118,9 +118,12 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
 void DynamicsWorld::updateAabbs() {
   // In the world's own order, as Bullet's pass goes: the order bounds change in is the
   // order pairs are made in.
-  std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-  });
+  if (!inWorldOrder_) {
+    std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+      return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    inWorldOrder_ = true;
+  }
   for (btCollisionObject* o : movers_) {
     if (!o->isActive()) continue;
     auto* record = static_cast<Record*>(o->getUserPointer());
@@ -155,11 +158,13 @@ void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
 
 void DynamicsWorld::removeRigidBody(btRigidBody* body) {
   Untrack(body);
+  inWorldOrder_ = false;
   btDiscreteDynamicsWorld::removeRigidBody(body);
 }
 
 void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
   Untrack(o);
+  inWorldOrder_ = false;
   btDiscreteDynamicsWorld::removeCollisionObject(o);
 }
 

@@ -81,6 +81,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void Track(btCollisionObject* o);
   void Untrack(btCollisionObject* o);
   std::vector<btCollisionObject*> movers_;
+  // Whether movers_ is in the world's order: an object added goes last in both, but a
+  // removal moves the world's last object into the gap.
+  bool inWorldOrder_ = true;
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
