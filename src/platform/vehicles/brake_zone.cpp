@@ -62,27 +62,24 @@ void BrakeZoneRegistry::Add(BrakeZone* z) {
 
 void BrakeZoneRegistry::Remove(BrakeZone* z) { zones_.erase(std::remove(zones_.begin(), zones_.end(), z), zones_.end()); }
 
-float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
+template <typename Counts>
+float BrakeZoneRegistry::Slowest(const Vector3& p, Counts counts) const {
   float limit = kNoSpeedLimit;
-  for (const BrakeZone* z : zones_) {
-    if (!(z->targetSpeed < limit) || !z->Contains(p)) continue;
-    // Only a zone directly under an active container counts.
-    const Transform* parent = z->transform().parent();
-    for (const BrakeZoneContainer* c : containers_)
-      if (parent == &c->transform()) {
-        limit = z->targetSpeed;
-        break;
-      }
-  }
+  for (const BrakeZone* z : zones_)
+    if (z->targetSpeed < limit && z->Contains(p) && counts(z->transform().parent())) limit = z->targetSpeed;
   return limit;
 }
 
+float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
+  // Only a zone directly under an active container counts.
+  return Slowest(p, [this](const Transform* parent) {
+    return std::any_of(containers_.begin(), containers_.end(),
+                       [parent](const BrakeZoneContainer* c) { return parent == &c->transform(); });
+  });
+}
+
 float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p, const BrakeZoneContainer& container) const {
-  float limit = kNoSpeedLimit;
-  for (const BrakeZone* z : zones_)
-    if (z->transform().parent() == &container.transform() && z->targetSpeed < limit && z->Contains(p))
-      limit = z->targetSpeed;
-  return limit;
+  return Slowest(p, [&container](const Transform* parent) { return parent == &container.transform(); });
 }
 
 void BrakeZoneRegistry::OnSceneUnloading(Scene& s) {

@@ -50,6 +50,9 @@ class BrakeZoneRegistry : public Service {
   void OnSceneUnloading(Scene&) override;
 
  private:
+  // The slowest zone holding the point among those whose parent `counts`.
+  template <typename Counts>
+  float Slowest(const Vector3& worldPoint, Counts counts) const;
   std::vector<BrakeZoneContainer*> containers_;
   std::vector<BrakeZone*> zones_;
 };
