@@ -5,17 +5,33 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace engine::physics_internal {
 
 namespace {
 
+// Items grouped by a key, in one block: bucket b's items are items[start[b]] up to
+// items[start[b + 1]]. `key(i)` is item i's bucket (negative: left out), `value(i)` what is
+// kept of it.
+struct Buckets {
+  std::vector<int> start;
+  std::vector<int> items;
+  template <typename Key, typename Value>
+  Buckets(size_t bucketCount, size_t itemCount, Key key, Value value) : start(bucketCount + 1, 0) {
+    for (size_t i = 0; i < itemCount; ++i)
+      if (const int64_t b = key(i); b >= 0) ++start[static_cast<size_t>(b) + 1];
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    items.resize(static_cast<size_t>(start.back()));
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < itemCount; ++i)
+      if (const int64_t b = key(i); b >= 0) items[static_cast<size_t>(next[static_cast<size_t>(b)]++)] = value(i);
+  }
+  Buckets() = default;
+  bool empty(size_t b) const { return start[b] == start[b + 1]; }
+};
 
-Vector3 Lower(const Vector3& a, const Vector3& b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
-Vector3 Upper(const Vector3& a, const Vector3& b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
-float Along(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 
 // Answers Bullet's edge code, which asks for the triangles touching each triangle's box, with
 // every triangle that has two corners in the box (each once): all a triangle sharing an edge
@@ -28,50 +44,35 @@ class CornerGrid final : public btBvhTriangleMeshShape {
         vertices_(vertices),
         triangles_(triangles),
         slack_(slack),
-        seen_(static_cast<size_t>(triangleCount), 0) {
-    // Corners to the triangles that use them, in one block.
-    firstTriangle_.assign(static_cast<size_t>(vertexCount) + 1, 0);
-    for (int i = 0; i < triangleCount * 3; ++i) ++firstTriangle_[static_cast<size_t>(triangles[i]) + 1];
-    for (size_t v = 1; v < firstTriangle_.size(); ++v) firstTriangle_[v] += firstTriangle_[v - 1];
-    usedBy_.resize(static_cast<size_t>(triangleCount) * 3);
-    std::vector<int> fill(firstTriangle_.begin(), firstTriangle_.end() - 1);
-    for (int i = 0; i < triangleCount * 3; ++i) usedBy_[static_cast<size_t>(fill[static_cast<size_t>(triangles[i])]++)] = i / 3;
-
+        seen_(static_cast<size_t>(triangleCount), 0),
+        usedBy_(static_cast<size_t>(vertexCount), static_cast<size_t>(triangleCount) * 3,
+                [&](size_t i) { return triangles[i]; }, [](size_t i) { return static_cast<int>(i / 3); }) {
     // Cells about a triangle wide, so a triangle's box spans a few of them; wider when the
     // mesh is spread thin, so there are never many more cells than corners.
-    Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     double span = 0;
     for (int t = 0; t < triangleCount; ++t) {
-      Vector3 tlo = vertices[triangles[t * 3]], thi = tlo;
+      btVector3 tlo = ToBt(vertices[triangles[t * 3]]), thi = tlo;
       for (int k = 1; k < 3; ++k) {
-        tlo = Lower(tlo, vertices[triangles[t * 3 + k]]);
-        thi = Upper(thi, vertices[triangles[t * 3 + k]]);
+        tlo.setMin(ToBt(vertices[triangles[t * 3 + k]]));
+        thi.setMax(ToBt(vertices[triangles[t * 3 + k]]));
       }
-      lo = Lower(lo, tlo);
-      hi = Upper(hi, thi);
-      span += std::max({thi.x - tlo.x, thi.y - tlo.y, thi.z - tlo.z});
+      lo.setMin(tlo);
+      hi.setMax(thi);
+      span += (thi - tlo)[(thi - tlo).maxAxis()];
     }
     origin_ = lo;
     cell_ = std::max(1e-3f, static_cast<float>(span / std::max(1, triangleCount)));
     const double most = std::max(64.0, 4.0 * vertexCount);
     for (;;) {
-      for (int a = 0; a < 3; ++a) size_[a] = static_cast<int64_t>(std::floor((Along(hi, a) - Along(lo, a)) / cell_)) + 1;
+      for (int a = 0; a < 3; ++a) size_[a] = static_cast<int64_t>(std::floor((hi[a] - lo[a]) / cell_)) + 1;
       if (static_cast<double>(size_[0]) * static_cast<double>(size_[1]) * static_cast<double>(size_[2]) <= most) break;
       cell_ *= 1.5f;
     }
-    // Corners by cell, in one block.
-    cellStart_.assign(static_cast<size_t>(size_[0] * size_[1] * size_[2]) + 1, 0);
-    std::vector<int64_t> cellOf(static_cast<size_t>(vertexCount), -1);
-    for (int v = 0; v < vertexCount; ++v)
-      if (firstTriangle_[static_cast<size_t>(v) + 1] > firstTriangle_[static_cast<size_t>(v)]) {
-        cellOf[static_cast<size_t>(v)] = Index(CellOf(vertices[v]));
-        ++cellStart_[static_cast<size_t>(cellOf[static_cast<size_t>(v)]) + 1];
-      }
-    for (size_t c = 1; c < cellStart_.size(); ++c) cellStart_[c] += cellStart_[c - 1];
-    cellCorners_.resize(static_cast<size_t>(cellStart_.back()));
-    std::vector<int> next(cellStart_.begin(), cellStart_.end() - 1);
-    for (int v = 0; v < vertexCount; ++v)
-      if (cellOf[static_cast<size_t>(v)] >= 0) cellCorners_[static_cast<size_t>(next[static_cast<size_t>(cellOf[static_cast<size_t>(v)])]++)] = v;
+    // The corners some triangle uses, by cell.
+    cells_ = Buckets(static_cast<size_t>(size_[0] * size_[1] * size_[2]), static_cast<size_t>(vertexCount),
+                     [&](size_t v) { return usedBy_.empty(v) ? int64_t{-1} : Index(CellOf(vertices[v])); },
+                     [](size_t v) { return static_cast<int>(v); });
   }
 
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
@@ -84,7 +85,7 @@ class CornerGrid final : public btBvhTriangleMeshShape {
       for (int64_t y = a.y; y <= b.y; ++y)
         for (int64_t x = a.x; x <= b.x; ++x) {
           const size_t c = static_cast<size_t>(Index({x, y, z}));
-          for (int i = cellStart_[c]; i < cellStart_[c + 1]; ++i) Report(cellCorners_[static_cast<size_t>(i)], lo, hi, callback);
+          for (int i = cells_.start[c]; i < cells_.start[c + 1]; ++i) Report(cells_.items[static_cast<size_t>(i)], lo, hi, callback);
         }
   }
 
@@ -96,7 +97,7 @@ class CornerGrid final : public btBvhTriangleMeshShape {
   };
   Cell CellOf(const Vector3& p) const {
     auto axis = [&](float v, int a) {
-      return std::clamp(static_cast<int64_t>(std::floor((v - Along(origin_, a)) / cell_)), int64_t{0}, size_[a] - 1);
+      return std::clamp(static_cast<int64_t>(std::floor((v - origin_[a]) / cell_)), int64_t{0}, size_[a] - 1);
     };
     return {axis(p.x, 0), axis(p.y, 1), axis(p.z, 2)};
   }
@@ -105,8 +106,8 @@ class CornerGrid final : public btBvhTriangleMeshShape {
   void Report(int v, const Vector3& lo, const Vector3& hi, btTriangleCallback* callback) const {
     const Vector3& p = vertices_[v];
     if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z) return;
-    for (int i = firstTriangle_[static_cast<size_t>(v)]; i < firstTriangle_[static_cast<size_t>(v) + 1]; ++i) {
-      const int t = usedBy_[static_cast<size_t>(i)];
+    for (int i = usedBy_.start[static_cast<size_t>(v)]; i < usedBy_.start[static_cast<size_t>(v) + 1]; ++i) {
+      const int t = usedBy_.items[static_cast<size_t>(i)];
       if (seen_[static_cast<size_t>(t)] == stamp_) continue;
       seen_[static_cast<size_t>(t)] = stamp_;
       // Only a triangle with two corners in the box can share an edge with the asked one.
@@ -124,14 +125,12 @@ class CornerGrid final : public btBvhTriangleMeshShape {
   const Vector3* vertices_;
   const int32_t* triangles_;
   float slack_;
-  Vector3 origin_;
+  mutable std::vector<uint32_t> seen_;  // per triangle: the query that last reported it
+  Buckets usedBy_;                      // per corner: the triangles using it
+  btVector3 origin_;
   float cell_ = 1;
-  std::vector<int> firstTriangle_;  // per corner, into usedBy_
-  std::vector<int> usedBy_;
-  int64_t size_[3] = {1, 1, 1};    // cells along each axis
-  std::vector<int> cellStart_;     // per cell, into cellCorners_
-  std::vector<int> cellCorners_;
-  mutable std::vector<uint32_t> seen_;           // per triangle: the query that last reported it
+  int64_t size_[3] = {1, 1, 1};  // cells along each axis
+  Buckets cells_;                // per cell: its corners
   mutable uint32_t stamp_ = 0;
   mutable int queries_ = 0;
 };
