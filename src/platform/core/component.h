@@ -132,7 +132,7 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
-  mutable uint8_t contactHooks_ = 0;  // worked out on first use, with kContactHooksKnown set
+  mutable uint8_t contactHooks_ = 0;  // worked out on first use; the top bit says it is
   uint64_t serial_ = 0;          // creation order
 };
 

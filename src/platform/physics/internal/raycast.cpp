@@ -76,7 +76,6 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     return true;
   }
 
-
  private:
   const RaycastQuery& query_;
   btVector3 from_, to_;
