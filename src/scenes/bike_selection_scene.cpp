@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void BuildBikeSelectionScene(engine::Scene&) {
   select.interactable = false;
   modes.select = &select.gameObject();
   Bound(&modes, "Back", p, "BACK", "BtnBack", {-300, -250}, {300, 72});
+  AddModeSelectionEffects();
 }
 
 }  // namespace game

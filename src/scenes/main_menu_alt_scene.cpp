@@ -7,6 +7,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void BuildMainMenuAltScene(engine::Scene&) {
   title.raycastTarget = false;
   SceneButton(c, "Play", "PLAY", "Gameplay", {0, 20});
   SceneButton(c, "MainMenu", "MAIN MENU", "0_MainMenu", {0, -80});
+  AddMainMenuAltEffects();
 }
 
 }  // namespace game

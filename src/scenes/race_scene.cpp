@@ -7,6 +7,7 @@
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_timer.h"
 #include "scenes/race_scene_triggers.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -25,6 +26,7 @@ void BuildRaceScene(engine::Scene&) {
   AttachRiderComponents({parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers,
                          parts.introCameras, parts.handlebars, parts.exhausts});
   AttachKickCombat(parts);
+  AddRaceEffects(parts);
 }
 
 }  // namespace game
