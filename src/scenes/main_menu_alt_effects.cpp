@@ -146,7 +146,7 @@ void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSour
   });
   panel.SetActive(false);
 
-  engine::Button& open = menu_parts::Bound(nullptr, "Settings", canvas, "SETTINGS", "", {0, -180}, {320, 72});
+  engine::Button& open = ui::CreateButton("Settings", canvas, "SETTINGS", {0, -180}, {320, 72});
   open.onClick.AddListener([settings, tap] {
     tap->Play();
     settings->SetActive(true);

@@ -254,19 +254,23 @@ const std::function<void(Transform&)> kTrackDressing[7] = {PoliceCar,  Fires,   
                                                            SearchlightsAndFireworks, ParkedSedan, DeerAndPlane,
                                                            MarshalsAndBalloon};
 
-// Beside the finish of the first level that rides the track, clear of the road.
+// Beside the road ahead of the start grid of the first level that rides the track, where the
+// riders see it as the race starts and again each lap.
 void DressTracks(const RaceSceneParts& parts) {
   for (int t = 1; t <= 7; ++t) {
     GameObject* track = parts.track.track(RaceNumbered("track", static_cast<size_t>(t)));
     if (!track) continue;  // left out by the build options
     for (int level = 0; level < kLevelCount; ++level) {
       const LevelPlacement* row = PlacementOf(level);
-      const LevelFinish* finish = FinishOf(level);
-      if (!row || !finish || row->track != t) continue;
+      if (!row || row->track != t || row->playerStart < 0 ||
+          row->playerStart >= static_cast<int>(parts.track.playerStarts.size()))
+        continue;
+      const Transform& start = parts.track.playerStarts[static_cast<size_t>(row->playerStart)]->transform();
+      const Quaternion heading = YawRotation(YawRadians(start.eulerAngles().y));
       GameObject& spot = GameObject::Create("Dressing", &track->transform());
-      const Quaternion yaw = YawRotation(YawRadians(finish->yawDegrees));
-      spot.transform().SetPosition(finish->position + yaw * Vector3(22, 0, -10));
-      spot.transform().SetRotation(yaw);
+      spot.transform().SetPosition(start.position() + heading * Vector3(13, 0, 45));
+      spot.transform().SetRotation(heading);
+      spot.transform().SetLocalScale({1.5f, 1.5f, 1.5f});  // seen from the road at speed
       kTrackDressing[t - 1](spot.transform());
       break;
     }
