@@ -2,7 +2,6 @@
 
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
 
@@ -20,14 +19,13 @@ void UIButtons::OnEnable() {
   float delay = kFirstDelay;
   for (size_t i = 0; i < bt.size(); ++i) {
     engine::Time::timeScale = 1.0f;
-    if (engine::GameObject* button = bt[i]) {
+    engine::GameObject* button = bt[i];
+    if (missing_.Present(button, *this, "button " + std::to_string(i))) {
       engine::TweenArgs args = Tween::Hash("time", 0.2f, "delay", delay, "easetype", "easeOutElastic", "islocal", true);
       if (i == 0) args.Set("x", 2.45f);
       else if (i == 1) args.Set("x", -2.45f).Set("oncomplete", std::string("Stop")).Set("oncompletetarget", &gameObject());
       else args.Set("y", -1.8f);
       Tween::MoveTo(*button, args);
-    } else {
-      engine::Debug::LogError("UIButtons on " + gameObject().name() + ": button " + std::to_string(i) + " is missing");
     }
     delay += kDelayStep;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "race/scene_refs.h"
 
 namespace engine {
 class GameObject;
@@ -25,6 +26,9 @@ class UIButtons : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Stop();
+
+ private:
+  MissingReferences missing_;
 };
 
 }  // namespace game

@@ -198,7 +198,9 @@ TEST_F(Buttons, OneButtonOrAMissingOneLeavesTheClockRunning) {
   for (int i = 0; i < 60; ++i) world.Frame();
   EXPECT_EQ(engine::Time::timeScale, 1.0f);
   EXPECT_NEAR(row.bt[0]->transform().localPosition().x, 2.45f, 1e-4f);
-  EXPECT_EQ(LogCount("button 1 is missing"), 1u);
+  row.gameObject().SetActive(false);
+  row.gameObject().SetActive(true);  // opened again: the gap is not reported again
+  EXPECT_EQ(LogCount("UIButtons on Row: button 1 is missing"), 1u);
   row.gameObject().SetActive(false);
 }
 

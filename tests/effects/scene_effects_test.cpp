@@ -14,11 +14,18 @@
 #include "effects_world.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/vehicles/ai_vehicle_controller.h"
+#include "platform/vehicles/vehicle_controller.h"
 #include "platform/prefs/player_prefs.h"
 #include "scenes/build_list.h"
 
 namespace game {
 namespace {
+
+using engine::GameObject;
+using engine::Vector3;
 
 struct Placement {
   std::string component, scene, path;
@@ -96,12 +103,40 @@ TEST_F(SceneEffects, EveryEffectAndEveryOtherwiseUnplacedComponentHasARow) {
 TEST_F(SceneEffects, TheRingCourseFollowsTheChosenTileAndTheRaceLevelsHaveNone) {
   engine::PlayerPrefs::SetInt("levelConditions", 3);
   Load("Gameplay");
-  EXPECT_NE(world.FindPath("Level3/Ring (1)", true), nullptr);
-  EXPECT_TRUE(world.FindPath("Level3/Ring (1)", true)->activeSelf());
-  EXPECT_FALSE(world.FindPath("Level3/Ring (2)", true)->activeSelf()) << "each ring opens the next";
+  GameObject* first = world.FindPath("Level3/Ring (1)", true);
+  GameObject* second = world.FindPath("Level3/Ring (2)", true);
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_FALSE(second->activeSelf()) << "each ring opens the next";
   EXPECT_EQ(world.FindPath("Level3/Ring (6)", true)->tag(), "pointEnd");
+
+  // A player's bike through the first ring opens the second.
+  GameObject& rider = GameObject::Create("PlayerBike");
+  rider.SetTag("Player");
+  rider.transform().SetPosition(first->transform().position() + Vector3(0, 0, -30));
+  auto& body = rider.AddComponent<engine::Rigidbody>();
+  body.isKinematic = true;
+  rider.AddComponent<engine::BoxCollider>();
+  world.RunFrames(3);
+  rider.transform().SetPosition(first->transform().position());
+  world.RunFrames(3);
+  EXPECT_FALSE(first->activeSelf());
+  EXPECT_TRUE(second->activeSelf());
+
+  // The rival rides the course and `raceend` stops it once it has done a lap.
+  GameObject* rival = world.FindPath("RingRival", true);
+  ASSERT_NE(rival, nullptr);
+  auto* ai = rival->GetComponent<engine::AIVehicleController>();
+  auto* engineOf = rival->GetComponent<engine::VehicleController>();
+  ASSERT_TRUE(ai && engineOf);
+  for (int frame = 0; frame < 60 * 60 && ai->lap() < 1; ++frame) world.Frame();
+  ASSERT_EQ(ai->lap(), 1) << "the rival never finished a lap of the ring course";
+  world.RunFrames(2);
+  EXPECT_FALSE(ai->mayDrive);
+  EXPECT_FALSE(engineOf->engineRunning());
+
   Load("4_Gamplay");
-  for (engine::GameObject* o : engine::World::current().activeScene().objects()) {
+  for (GameObject* o : engine::World::current().activeScene().objects()) {
     EXPECT_EQ(o->GetComponentByName("rings_collect"), nullptr) << o->name();
     EXPECT_EQ(o->GetComponentByName("raceend"), nullptr) << o->name();
   }
