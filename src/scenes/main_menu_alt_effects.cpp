@@ -101,6 +101,8 @@ Faces Switch(Transform& holder, const char* name, const char* label, Vector2 at)
 
 void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSource& playClick,
                    engine::AudioSource& click) {
+  // The button first: the open panel is drawn over it and takes the touches there.
+  engine::Button& open = ui::CreateButton("Settings", canvas, "SETTINGS", {0, -180}, {320, 72});
   GameObject& panel = menu_parts::Panel("SettingsPanel", canvas, "SETTINGS");
   GameObject& switches = GameObject::Create("Switches", &panel.transform());
   auto& faces = switches.AddComponent<volumed>();
@@ -145,12 +147,11 @@ void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSour
     settings->SetActive(false);
   });
   panel.SetActive(false);
-
-  engine::Button& open = ui::CreateButton("Settings", canvas, "SETTINGS", {0, -180}, {320, 72});
   open.onClick.AddListener([settings, tap] {
     tap->Play();
     settings->SetActive(true);
   });
+
   if (GameObject* play = scene_effects::Target("Canvas/Play")) {
     engine::AudioSource* start = &playClick;
     play->GetComponent<engine::Button>()->onClick.AddListener([start] { start->Play(); });

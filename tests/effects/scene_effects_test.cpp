@@ -19,7 +19,11 @@
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "platform/prefs/player_prefs.h"
+#include "effects/scene_setups.h"
+#include "platform/core/random.h"
+#include "platform/render/render_settings.h"
 #include "scenes/build_list.h"
+#include "scenes/sky_library.h"
 
 namespace game {
 namespace {
@@ -140,6 +144,25 @@ TEST_F(SceneEffects, TheRingCourseFollowsTheChosenTileAndTheRaceLevelsHaveNone) 
     EXPECT_EQ(o->GetComponentByName("rings_collect"), nullptr) << o->name();
     EXPECT_EQ(o->GetComponentByName("raceend"), nullptr) << o->name();
   }
+}
+
+TEST_F(SceneEffects, TheRaceSkyIsOneOfTheSharedSkiesWithRainOnTheWetOnes) {
+  std::set<int> picked;
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    engine::Random::InitState(seed);
+    Load("4_Gamplay");
+    auto* sky = dynamic_cast<RandSkybox*>(world.FindPath("SkyBox", true)->GetComponentByName("RandSkybox"));
+    ASSERT_NE(sky, nullptr);
+    ASSERT_EQ(sky->skyBoxes, SkyMaterials());
+    const auto& skies = SkyMaterials();
+    int pick = -1;
+    for (size_t i = 0; i < skies.size(); ++i)
+      if (skies[i] == engine::RenderSettings::skybox()) pick = static_cast<int>(i);
+    ASSERT_GE(pick, 0) << "seed " << seed;
+    EXPECT_EQ(sky->rain->activeSelf(), IsRainySky(pick)) << "sky " << pick;
+    picked.insert(pick);
+  }
+  EXPECT_GT(picked.size(), 1u) << "the sky changes from race to race";
 }
 
 // Each kind of scene, reached as a player would (start-up first), runs for several seconds of
