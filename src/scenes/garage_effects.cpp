@@ -66,7 +66,7 @@ void UpgradeSound() {
 // Set dressing behind the turntable, in view of the garage camera.
 void Room() {
   GameObject& sign = GameObject::Create("GarageLogo");
-  sign.transform().SetPosition({-3.0f, 1.3f, 3.2f});
+  sign.transform().SetPosition({-3.6f, 1.5f, 1.6f});
   ModelPart(sign, "Board", ModelShape::Box, {1.3f, 0.45f, 0.06f}, {0, 0, 0}, kSign);
   ModelPart(sign, "Stripe", ModelShape::Box, {1.1f, 0.08f, 0.07f}, {0, -0.1f, 0}, kVehicle);
   sign.AddComponent<LogoEffect>();
