@@ -73,12 +73,13 @@ engine::ParticleSystem& Emitter(GameObject& o, const Color& colour, float speed,
   return ps;
 }
 
-engine::AudioSource& Siren(GameObject& o) {
+// Sources are not placed in space here, so the sirens stay quiet under the engines.
+engine::AudioSource& Siren(GameObject& o, bool loop) {
   auto& s = o.AddComponent<engine::AudioSource>();
   s.clip = engine::SoundLibrary::Get("SirenLoop");
-  s.loop = true;
+  s.loop = loop;
   s.playOnAwake = false;
-  s.volume = 0.5f;
+  s.volume = 0.2f;
   return s;
 }
 
@@ -95,8 +96,9 @@ void PoliceCar(Transform& spot) {
   ModelPart(blue, "Lamp", ModelShape::Box, {0.6f, 0.2f, 0.3f}, {0, 0, 0}, kBlue);
   blue.SetActive(false);
   bar.AddComponent<PoliceLight>();
-  Siren(car);
-  Siren(Prop("Siren2", car.transform(), {0, 1.0f, 1.5f}));
+  // The wail loops until the cycle stops it; the second tone is a single call.
+  Siren(car, true);
+  Siren(Prop("Siren2", car.transform(), {0, 1.0f, 1.5f}), false);
   car.AddComponent<SirenPlay>();
 
   // A roadworks beacon beside it: two lamps taking turns.
