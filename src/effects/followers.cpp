@@ -54,14 +54,12 @@ const engine::ClassInfo& TyreRotate::StaticClass() {
   static const engine::ClassInfo info = engine::ClassInfo::Of<TyreRotate>("TyreRotate");
   return info;
 }
-void TyreRotate::Start() {
-  engine::GameObject* car = engine::GameObject::Find("Model_Sedan");
-  vehicle_ = car ? car->GetComponent<engine::VehicleController>() : nullptr;
-}
 void TyreRotate::Update() {
-  if (!vehicle_ || vehicle_->destroyed()) return;
-  const float degrees = kDegreesPerSpeed * vehicle_->speed() * Time::deltaTime;
-  transform().Rotate(Vector3(vehicle_->automaticReverse ? degrees : -degrees, 0, 0), Space::Self);
+  engine::GameObject* car = engine::GameObject::Find("Model_Sedan");
+  auto* vehicle = car ? car->GetComponent<engine::VehicleController>() : nullptr;
+  if (!vehicle) return;  // no car in this scene: nothing to follow
+  const float degrees = kDegreesPerSpeed * vehicle->speed() * Time::deltaTime;
+  transform().Rotate(Vector3(vehicle->automaticReverse ? degrees : -degrees, 0, 0), Space::Self);
 }
 
 const engine::ClassInfo& Runner::StaticClass() {

@@ -49,16 +49,13 @@ class Look_AtForward : public engine::Component {
   MissingReferences missing_;
 };
 
-// A tyre of the car "Model_Sedan", turning about its own x with the car's speed.
+// A tyre of the car "Model_Sedan", turning about its own x with the car's speed. The car is
+// looked for each frame (a name lookup is one hash probe), so a car that comes or goes is seen.
 class TyreRotate : public engine::Component {
   ENGINE_COMPONENT(TyreRotate)
  public:
   static constexpr float kDegreesPerSpeed = 30;
-  void Start() override;
   void Update() override;
-
- private:
-  engine::VehicleController* vehicle_ = nullptr;  // looked up once: the car is scene data
 };
 
 // Speeds up to 1 unit a frame over about a second, then runs on along the world's forward axis.

@@ -95,7 +95,7 @@ TEST_F(Followers, TyresSpinWithTheSedanAndTheAutomaticReverseSettingSaysWhichWay
   world.RunFrames(2);  // a frame of 1/60 s may hold no physics step of 0.02 s
   const float forward = wheel.transform().rotation().x;
   EXPECT_GT(forward, 0.0f) << "toward +x";
-  EXPECT_EQ(tyre.transform().rotation(), engine::Quaternion::identity()) << "looked up when it started";
+  EXPECT_EQ(tyre.transform().rotation(), wheel.transform().rotation()) << "a car that comes later is followed too";
   vehicle.automaticReverse = false;
   body.SetVelocity({0, 0, 5});
   world.RunFrames(2);
