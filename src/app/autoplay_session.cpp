@@ -12,6 +12,7 @@
 #include "platform/sdk/full_screen_presenter.h"
 #include "platform/sdk/primary_network.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/waypoint_container.h"
@@ -315,8 +316,8 @@ void AutoplaySession::Trace() {
   engine::Vector3 at = p->myBike ? p->myBike->transform().position() : engine::Vector3{};
   GameObject* gate = NextGate(*p);
   std::snprintf(line, sizeof line,
-                "%7.2f s %-9s lap %d/%d at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h checkpoint %s%s",
-                raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
+                "%7.2f s %-9s lap %d/%d pos %s at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h checkpoint %s%s",
+                raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, p->posText ? p->posText->text.c_str() : "-", at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
                 pilot_ ? pilot_->waypoint() : -1, pilot_ ? pilot_->allowedSpeed() * 3.6f : 0.0f,
                 gate ? gate->name().c_str() : "-", pilot_ && pilot_->backingOff() ? " backing off" : "");
   settings_.trace(line);
