@@ -425,7 +425,7 @@ bool PrefsStore::WritePending() {
     unsaved_.clear();
     if (!saveProblem_.empty()) {
       saveProblem_.clear();
-      const std::string line = "settings store: the changes that could not be saved are now in " + file_.string();
+      const std::string line = "the settings that could not be saved are now in " + file_.string();
       Debug::Log(line);
       if (problemListener_) problemListener_(line);
     }
