@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "app/commands.h"
 #include "app/runtime.h"
@@ -9,6 +10,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/prefs/temp_dir.h"
+#include "platform/sdk/analytics_sdk.h"
 
 namespace app {
 namespace {
@@ -84,6 +86,36 @@ TEST(RuntimeStore, PendingChangesAreRetriedAtASceneChangeAndLostOnesFailTheRun) 
   auto reopened = engine::PrefsStore::Open(dir.path());
   ASSERT_TRUE(reopened) << reopened.error;
   EXPECT_EQ(reopened.store->GetInt("Coins"), 400);
+}
+
+TEST(RuntimeStore, AnalyticsExportShowsTheUndeliveredEventsAndSaysSo) {
+  TempDir dir;
+  {
+    RuntimeOptions ro = InDir(dir);
+    ro.offline = true;
+    std::string error;
+    auto rt = Runtime::Open(ro, error);
+    ASSERT_NE(rt, nullptr) << error;
+    auto& sdk = engine::AnalyticsSdk::Instance();
+    sdk.AddDesignEvent("first");
+    sdk.AddDesignEvent("second");
+  }
+  const CommandInfo* analytics = nullptr;
+  for (const CommandInfo& command : Commands())
+    if (std::string(command.name) == "analytics") analytics = &command;
+  ASSERT_NE(analytics, nullptr);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(analytics->run({"export", "--data-dir", dir.path().string()}), 0);
+  const std::string lines = testing::internal::GetCapturedStdout();
+  const std::string said = testing::internal::GetCapturedStderr();
+  std::vector<std::string> rows;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) rows.push_back(line);
+  ASSERT_EQ(rows.size(), 2u) << lines;
+  EXPECT_THAT(rows[0], testing::HasSubstr("\"first\""));
+  EXPECT_THAT(rows[1], testing::HasSubstr("\"second\""));
+  EXPECT_THAT(said, testing::HasSubstr("2 events not yet delivered"));
 }
 
 }  // namespace
