@@ -6,6 +6,7 @@
 #include "platform/core/random.h"
 #include "platform/device/desktop_backend.h"
 #include "platform/device/device_service.h"
+#include "platform/net/web_request_service.h"
 #include "platform/prefs/data_dir.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_retry_service.h"
@@ -63,6 +64,8 @@ std::unique_ptr<Runtime> Runtime::Open(const RuntimeOptions& options, std::strin
   // Headless runs record what the game asks of the device; only a player's window opens
   // pages for real.
   if (!options.headless) device.SetBackend(std::make_unique<engine::DesktopDeviceBackend>());
+  // A window's frames never wait for an image to decode; headless runs stay reproducible.
+  if (!options.headless) engine::WebRequestService::Instance().settings().waitForDecodes = false;
   if (options.offline) device.SetReachabilityOverride(engine::NetworkReachability::NotReachable);
   // Analytics events queue in a table of their own in the settings database.
   engine::AnalyticsSdk::Instance().SetDatabase(rt->prefs_->database());
