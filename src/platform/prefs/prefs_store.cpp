@@ -145,6 +145,20 @@ bool CheckPlainFiles(const fs::path& file, std::string& error) {
   return true;
 }
 
+// SQLite reads through a write-ahead log or shared-memory file it may not write, and only the
+// first write would fail: a permission problem is told at open, naming the file, as it is for
+// the settings file itself.
+bool CheckLogWritable(const fs::path& file, std::string& error) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path path = file.string() + suffix;
+    if (!Exists(path) || ::access(path.c_str(), R_OK | W_OK) == 0) continue;
+    error = "cannot open settings file " + file.string() + ": " + path.string() + " cannot be written (" +
+            std::strerror(errno) + "); the files are left as they are";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<PrefsStore> PrefsStore::InMemory() {
@@ -172,7 +186,7 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
   std::unique_ptr<PrefsStore> store(new PrefsStore());
   if (!store->lock_.Take(dataDir, result.error)) return result;
   store->file_ = dataDir / kFileName;
-  if (!CheckPlainFiles(store->file_, result.error)) return result;
+  if (!CheckPlainFiles(store->file_, result.error) || !CheckLogWritable(store->file_, result.error)) return result;
 
   bool damaged = false;
   std::string problem;

@@ -51,6 +51,21 @@ void GoodStore(const fs::path& dir) {
   opened.store->Save();
 }
 
+// The files a game killed right after a write leaves: Coins = 900 only in the write-ahead log.
+void CrashedWithALog(const fs::path& dir) {
+  TempDir live;
+  GoodStore(live.path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((live.path() / "bikerace.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 900 WHERE key = 'Coins'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  for (const char* name : {"bikerace.db", "bikerace.db-wal", "bikerace.db-shm"})
+    fs::copy_file(live.path() / name, dir / name);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(dir / "bikerace.db-wal"), 0u);
+}
+
 // Every name in the directory with what it holds (a link's target, a file's bytes, its mode).
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
   std::map<std::string, std::string> out;
@@ -70,6 +85,8 @@ struct Opened {
   std::string error;
   std::string notice;
   int coins = -1;
+  bool wrote = false;   // a write reached the disk
+  std::string problem;  // what the store said when it did not
 };
 
 // Opens the store as a user that file modes apply to: when the tests run as root, in a child
@@ -81,7 +98,11 @@ Opened OpenAsAUser(const fs::path& dir) {
     r.ok = static_cast<bool>(opened);
     r.error = opened.error;
     r.notice = opened.notice;
-    if (r.ok) r.coins = opened.store->GetInt("Coins", -1);
+    if (r.ok) {
+      r.coins = opened.store->GetInt("Coins", -1);
+      r.wrote = opened.store->SetInt("Coins", r.coins);
+      r.problem = opened.store->saveProblem();
+    }
     return r;
   };
   if (geteuid() != 0) return open();
@@ -96,7 +117,7 @@ Opened OpenAsAUser(const fs::path& dir) {
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
     Opened r = open();
     const std::string message = std::string(r.ok ? "1" : "0") + "\n" + std::to_string(r.coins) + "\n" + r.error +
-                                "\n" + r.notice + "\n";
+                                "\n" + r.notice + "\n" + (r.wrote ? "1" : "0") + "\n" + r.problem + "\n";
     if (write(channel[1], message.data(), message.size()) < 0) _exit(4);
     _exit(0);
   }
@@ -112,11 +133,13 @@ Opened OpenAsAUser(const fs::path& dir) {
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = message.find('\n', at)) != std::string::npos; at = end + 1)
     lines.push_back(message.substr(at, end - at));
-  if (lines.size() < 4) return r;
+  if (lines.size() < 6) return r;
   r.ok = lines[0] == "1";
   r.coins = std::stoi(lines[1]);
   r.error = lines[2];
   r.notice = lines[3];
+  r.wrote = lines[4] == "1";
+  r.problem = lines[5];
   return r;
 }
 
@@ -154,6 +177,18 @@ TEST(PrefsStoreHostile, EachCaseIsARefusalThatTouchesNothingOrARecoveryThatKeeps
          fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
        },
        Outcome::Refused, "bikerace.db", 0},
+      {"a write-ahead log that cannot be written",
+       [](const fs::path& dir) {
+         CrashedWithALog(dir);
+         fs::permissions(dir / "bikerace.db-wal", fs::perms::owner_read);
+       },
+       Outcome::Refused, "bikerace.db-wal cannot be written", 0},
+      {"a shared-memory file that cannot be written",
+       [](const fs::path& dir) {
+         CrashedWithALog(dir);
+         fs::permissions(dir / "bikerace.db-shm", fs::perms::owner_read);
+       },
+       Outcome::Refused, "bikerace.db-shm cannot be written", 0},
       {"a file of mode 000",
        [](const fs::path& dir) {
          GoodStore(dir);
@@ -222,12 +257,14 @@ TEST(PrefsStoreHostile, EachCaseIsARefusalThatTouchesNothingOrARecoveryThatKeeps
           if (name.starts_with("bikerace.db.damaged-")) kept = kept || what == before.at("bikerace.db");
         EXPECT_TRUE(kept) << "the damaged file is kept as it was; " << r.notice << r.error;
         EXPECT_EQ(r.coins, c.coins);
+        EXPECT_TRUE(r.wrote) << "the fresh file takes writes: " << r.problem;
         break;
       }
       case Outcome::Opens:
         ASSERT_TRUE(r.ok) << r.error;
         EXPECT_TRUE(r.notice.empty());
         EXPECT_EQ(r.coins, c.coins);
+        EXPECT_TRUE(r.wrote) << "a store that opens takes writes: " << r.problem;
         break;
     }
     if (!victim.empty()) {
