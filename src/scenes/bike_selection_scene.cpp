@@ -33,7 +33,7 @@ void BuildBikeSelectionScene(engine::Scene&) {
   auto& modes = canvas.gameObject().AddComponent<ModeSelection>();
   modes.click = &ClickSource();
 
-  GameObject& panel = Panel("ModePanel", canvas, "SELECT MODE");
+  GameObject& panel = Panel("ModePanel", canvas, "SELECT MODE", 3);
   Transform& p = panel.transform();
   for (int mode = 1; mode <= static_cast<int>(std::size(kModes)); ++mode) {
     const engine::Vector2 at{-400.0f + 400.0f * static_cast<float>(mode - 1), 40.0f};

@@ -50,7 +50,10 @@ GameObject& Empty(const char* name, Transform& parent) {
 
 void StartPanel(MenuScript& menu, Transform& canvas) {
   GameObject& starting = Empty("Starting", canvas);
+  FlowInFreeSpace(starting, 2);
   Transform& s = starting.transform();
+  Title(s, "BIKE RACE", {0, 250}, 96).rectTransform()->SetSizeDelta({640, 126});
+  CoinBalance(s);
   Bound(&menu, "Play", s, "PLAY", "StartButton", {0, 90}, {360, 84});
   menu.GarageButtons = &Bound(&menu, "Garage", s, "GARAGE", "GarageBtn", {0, -10}).gameObject();
   Bound(&menu, "Settings", s, "SETTINGS", "SettingsButton", {0, -100});
@@ -59,18 +62,20 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
-  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, 90}, {300, 64});
+  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;
 }
 
 void LevelPanel(MenuScript& menu, MainMenuCanvas& locks, Transform& canvas) {
-  GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL");
+  GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL", 5);
   Transform& p = panel.transform();
   for (int level = 0; level < kLevels; ++level) LevelButton(menu, locks, p, level);
+  // One way back. A level button starts the race itself, so the panel's own PLAY could
+  // never be pressed before the screen changed: it stays, bound, out of sight.
   Bound(&menu, "Back", p, "BACK", "BackButtons", {-440, -290}, {260, 64});
-  Bound(&menu, "Arrow", p, "CLOSE", "ArrowButton", {0, -290}, {260, 64});
   engine::Button& select = Bound(&menu, "Select", p, "PLAY", "PlayGame", {440, -290}, {260, 64});
   select.interactable = false;
+  select.gameObject().SetActive(false);
   menu.SelectButton = &select.gameObject();
   menu.ButtonPanel = &panel;
   panel.SetActive(false);
@@ -131,7 +136,6 @@ void BuildMainMenuScene(engine::Scene&) {
 
   GameObject& picture = Empty("MainMenuImage", canvas);
   picture.AddComponent<engine::Image>().color = kBackdrop;
-  Title(picture.transform(), "BIKE RACE", {0, 250}, 96);
   menu.MainMenuImage = &picture;
 
   StartPanel(menu, canvas);

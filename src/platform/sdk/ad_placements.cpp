@@ -13,15 +13,17 @@ float AdDpScale(int screenWidth, int screenHeight) {
   return std::max(0.5f, static_cast<float>(std::min(screenWidth, screenHeight)) / 360.0f);
 }
 
-Rect BannerScreenRect(const BannerView& b, int w, int h) {
+Rect BannerScreenRect(const BannerView& b, int w, int h) { return PlacementRect(b.size(), b.position(), w, h); }
+
+Rect PlacementRect(AdSize size, AdPosition position, int w, int h) {
   const float dp = AdDpScale(w, h);
   const float W = static_cast<float>(w), H = static_cast<float>(h);
-  AdSizeDims d = DimensionsOf(b.size());
+  AdSizeDims d = DimensionsOf(size);
   float bw = d.width == 0 ? W : std::min(W, static_cast<float>(d.width) * dp);
   float bh = std::min(H, static_cast<float>(d.height) * dp);
   float left = 0, centre = (W - bw) * 0.5f, right = W - bw;
   float top = H - bh, middle = (H - bh) * 0.5f, bottom = 0;
-  switch (b.position()) {
+  switch (position) {
     case AdPosition::Top: return {centre, top, bw, bh};
     case AdPosition::Bottom: return {centre, bottom, bw, bh};
     case AdPosition::TopLeft: return {left, top, bw, bh};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/rect.h"
+#include "platform/sdk/ad_types.h"
 #include "platform/ui/screen_cover.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ class BannerView;
 // shorter side).
 float AdDpScale(int screenWidth, int screenHeight);
 Rect BannerScreenRect(const BannerView& banner, int screenWidth, int screenHeight);
+// Where a banner of that size sits at that position.
+Rect PlacementRect(AdSize size, AdPosition position, int screenWidth, int screenHeight);
 // The ads' boxes now (the ScreenCover source the networks register).
 void AdCoverBoxes(int screenWidth, int screenHeight, std::vector<CoverBox>& out);
 // Registers AdCoverBoxes with the current World's ScreenCover (once is enough; repeats are harmless).

@@ -349,7 +349,7 @@ void EventSystem::OnSceneUnloading(Scene& s) {
   }
 }
 
-UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
+UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
   Layout();
   if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
   auto* rt = element.GetComponent<RectTransform>();
@@ -366,6 +366,14 @@ UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   GameObject* hit = hits.empty() ? nullptr : hits.front();
   if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
   if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
+  if (hitOut) *hitOut = hit;
+  return {true, {}};
+}
+
+UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
+  GameObject* hit = nullptr;
+  if (UIActionResult r = CanPress(element, &hit); !r) return r;
+  const Vector2 at = element.GetComponent<RectTransform>()->screenCenter();
   if (pointerId == kAnyPointer) {
     pointerId = kFirstScriptPointer;
     while (pointers_.count(pointerId)) ++pointerId;

@@ -100,6 +100,9 @@ class EventSystem : public Service, public PointerListener {
   // ad, see screen_cover.h) covers its centre.
   // Without a pointer id, a free one from kFirstScriptPointer up is used, so several
   // elements can be held at once (gas and steering).
+  // Whether a finger at the centre of the element would reach it now (the checks a scripted
+  // press makes, without pressing); the element the hit test found there goes to hitOut.
+  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr);
   static constexpr int kAnyPointer = -1000;
   static constexpr int kFirstScriptPointer = 100;
   UIActionResult Press(GameObject& element, int pointerId = kAnyPointer);

@@ -21,7 +21,8 @@ const ClassInfo& SafeArea::StaticClass() {
 const ClassInfo& SafeAnchor::StaticClass() {
   static const ClassInfo info = std::move(ClassInfo::Of<SafeAnchor>("SafeAnchor")
                                               .Field("fitWidth", &SafeAnchor::fitWidth)
-                                              .Field("fitHeight", &SafeAnchor::fitHeight));
+                                              .Field("fitHeight", &SafeAnchor::fitHeight)
+                                              .Field("avoidCovers", &SafeAnchor::avoidCovers));
   return info;
 }
 
@@ -66,6 +67,28 @@ void SafeArea::FitSelf(RectTransform& self, const Rect& parentRect) {
   self.Set({0, 0}, {1, 1}, at, size);
 }
 
+// An element on the top or bottom edge steps down or up past a banner reserved on that edge
+// above or below it. The step is the banner's depth from the edge, the same for every element
+// there, so a column of elements moves together and keeps its order.
+float SafeAnchor::StepOffCovers(const RectTransform& self, const Transform& parent, const Rect& safe, const Vector2& at,
+                                const Vector2& anchorPoint) const {
+  const Vector2 a = self.anchorMin();
+  if (a.y != 0 && a.y != 1) return 0;
+  const float scale = transform().localScale().x;
+  const Vector2 size = self.sizeDelta() * scale;
+  const Vector2 centre = anchorPoint + at + Vector2{(0.5f - self.pivot().x) * size.x, (0.5f - self.pivot().y) * size.y};
+  const float x0 = centre.x - size.x * 0.5f, x1 = centre.x + size.x * 0.5f;
+  constexpr float kGap = 8;
+  float step = 0;
+  for (const Rect& screen : ScreenCover::Instance().Reserved()) {
+    Rect r = ScreenToLocalRect(parent, screen);
+    if (r.xMax() <= x0 || r.xMin() >= x1) continue;
+    if (a.y == 1 && r.yMax() >= safe.yMax() - 1) step = std::min(step, -(safe.yMax() - r.yMin() + kGap));
+    if (a.y == 0 && r.yMin() <= safe.yMin() + 1) step = std::max(step, r.yMax() - safe.yMin() + kGap);
+  }
+  return step;
+}
+
 void SafeAnchor::FitSelf(RectTransform& self, const Rect& parentRect) {
   const Transform* parent = transform().parent();
   if (!parent) return;
@@ -77,7 +100,8 @@ void SafeAnchor::FitSelf(RectTransform& self, const Rect& parentRect) {
   const Vector2 a = self.anchorMin();
   const Vector2 inSafe{safe.xMin() + a.x * safe.width, safe.yMin() + a.y * safe.height};
   const Vector2 inParent{parentRect.xMin() + a.x * parentRect.width, parentRect.yMin() + a.y * parentRect.height};
-  const Vector2 at = inSafe - inParent + design_->position * k;
+  Vector2 at = inSafe - inParent + design_->position * k;
+  if (avoidCovers) at.y += StepOffCovers(self, *parent, safe, at, inParent);
   if (writtenAt_) {  // moved by someone else since (a tween): theirs
     const Vector2 d = self.anchoredPosition() - *writtenAt_;
     if (std::abs(d.x) > 0.01f || std::abs(d.y) > 0.01f) return;

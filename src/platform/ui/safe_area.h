@@ -8,6 +8,9 @@
 // SafeAnchor moves one element anchored to a corner or edge of its parent by the margin of
 // the safe area on that side.
 //
+// SafeAnchor also steps an element on the top or bottom edge off the ad banners reserved on
+// that edge (screen_cover.h).
+//
 // Both shrink what they place, about its anchors, when the safe area is narrower than
 // `fitWidth` (or lower than `fitHeight`) canvas units: a layout made for that width then
 // fits a narrower screen as a whole, nothing moving onto anything else. 0 never shrinks.
@@ -39,9 +42,12 @@ class SafeAnchor : public Component, public LayoutHook {
   void OnDisable() override { UnregisterLayoutHook(*this); }
   float fitWidth = 0;
   float fitHeight = 0;
+  bool avoidCovers = true;  // step off the banners reserved on its edge
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
 
  private:
+  float StepOffCovers(const RectTransform& self, const Transform& parent, const Rect& safe, const Vector2& at,
+                      const Vector2& anchorPoint) const;
   struct Design {
     Vector2 position;
     Vector3 scale;
