@@ -1,7 +1,9 @@
 #include "scenes/garage_scene_hud.h"
 
 #include <string>
+#include <vector>
 
+#include "menus/back_key.h"
 #include "menus/garagescript.h"
 #include "platform/core/game_object.h"
 #include "platform/device/application.h"
@@ -119,12 +121,14 @@ void BuildGarageHud(garagescript& g) {
   g.b2 = &BuyButton(g, "b2", c, garagescript::kBike3Price, "buy250");
   g.b4 = &BuyButton(g, "b4", c, garagescript::kBike4Price, "buy400");
 
+  std::vector<engine::Button*> ways;  // the back key's, most modal first
+  auto way = [&ways](GameObject& b) { ways.push_back(b.GetComponent<engine::Button>()); };
   Transform& nec = Dialog("NECpanel", c, "NOT ENOUGH COINS", g.NECpanel);
-  Button(g, "OK", nec, "OK", {0, -80}, {200, 70}, "necok");
+  way(Button(g, "OK", nec, "OK", {0, -80}, {200, 70}, "necok"));
 
   Transform& coins = Dialog("watgcpanel", c, "WATCH AN AD FOR 50 COINS?", g.watgcpanel);
   Button(g, "Yes", coins, "YES", {-120, -80}, {200, 70}, "watgcyes", kBuy);
-  Button(g, "No", coins, "NO", {120, -80}, {200, 70}, "watgcno");
+  way(Button(g, "No", coins, "NO", {120, -80}, {200, 70}, "watgcno"));
 
   Transform& bike = Dialog("watubpanel", c, "WATCH AN AD TO UNLOCK THE BONUS BIKE?", g.watubpanel);
   GameObject& yes = Button(g, "Yes", bike, "YES", {-120, -80}, {200, 70}, "watubyes", kBuy);
@@ -133,12 +137,14 @@ void BuildGarageHud(garagescript& g) {
   yes.GetComponent<engine::Button>()->onClick.AddListener([&g] {
     if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) g.reward();
   });
-  Button(g, "No", bike, "NO", {120, -80}, {200, 70}, "watubno");
+  way(Button(g, "No", bike, "NO", {120, -80}, {200, 70}, "watubno"));
 
   Transform& offline = Dialog("nointernetconnected", c, "NO INTERNET CONNECTION", g.nointernetconnected);
-  Button(g, "OK", offline, "OK", {0, -80}, {200, 70}, "nointernetok");
+  way(Button(g, "OK", offline, "OK", {0, -80}, {200, 70}, "nointernetok"));
   Transform& noAd = Dialog("noadavailable", c, "NO AD AVAILABLE", g.noadavailable);
-  Button(g, "OK", noAd, "OK", {0, -80}, {200, 70}, "noad");
+  way(Button(g, "OK", noAd, "OK", {0, -80}, {200, 70}, "noad"));
+  way(*g.BackBtn);
+  canvas.gameObject().AddComponent<BackKey>().ways = std::move(ways);
 }
 
 }  // namespace game

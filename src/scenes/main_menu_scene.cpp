@@ -2,7 +2,9 @@
 
 #include "core/audio_manager.h"
 #include "menus/main_menu_canvas.h"
+#include "menus/menu_feedback.h"
 #include "menus/menu_script.h"
+#include "platform/core/scene.h"
 #include "menus/quality_setting.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
@@ -48,6 +50,16 @@ GameObject& Empty(const char* name, Transform& parent) {
   return ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
 }
 
+GameObject& SceneButton(Transform& parent, const char* name, const char* label, const char* scene, Vector2 at) {
+  engine::Button& b = Bound(nullptr, name, parent, label, "", at, {300, 70});
+  const std::string target = scene;
+  b.onClick.AddListener([target] {
+    MenuFeedback::Full();
+    engine::SceneManager::LoadScene(target);
+  });
+  return b.gameObject();
+}
+
 void StartPanel(MenuScript& menu, Transform& canvas) {
   GameObject& starting = Empty("Starting", canvas);
   FlowInFreeSpace(starting, 2);
@@ -61,6 +73,9 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
+  // The other ways into a race: the mode screen and the practice grid.
+  SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
+  SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;

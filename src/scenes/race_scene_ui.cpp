@@ -3,6 +3,7 @@
 // other race components drive (finishing places, wrong way, race timer, loading).
 #include <string>
 
+#include "menus/back_key.h"
 #include "menus/loading_screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/flow_layout.h"
@@ -316,6 +317,22 @@ void BuildFade(RaceSceneParts& parts, Transform& canvas) {
   parts.controller->fadeImg = &fade.gameObject();
 }
 
+// Back, one screen at a time: a dialog closes, the pause resumes, a result leads to the menu,
+// the race pauses.
+void BuildBackKey(RaceSceneParts& parts, Transform& canvas) {
+  play& p = *parts.controller;
+  auto button = [](GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; };
+  auto child = [&](GameObject* panel, const char* name) {
+    engine::Transform* t = panel ? panel->transform().Find(name) : nullptr;
+    return t ? button(&t->gameObject()) : nullptr;
+  };
+  GameObject* rateScreen = GameObject::Find("RateUsScreen");
+  canvas.gameObject().AddComponent<BackKey>().ways = {
+      child(parts.rateUsPopup, "Later"), child(parts.noNetPanel, "Close"), child(parts.skipOffer, "Close"),
+      child(rateScreen, "NoThanks"),     button(p.resumessss),            button(p.menu2),
+      button(p.menu3),                   button(p.menu4),                 button(p.PAUSEBUTTON)};
+}
+
 }  // namespace
 
 void BuildRaceInterface(RaceSceneParts& parts) {
@@ -333,6 +350,7 @@ void BuildRaceInterface(RaceSceneParts& parts) {
   BuildPanels(parts, c);
   BuildLoadingPanel(parts, c);
   BuildFade(parts, c);  // over everything
+  BuildBackKey(parts, c);
 }
 
 }  // namespace game
