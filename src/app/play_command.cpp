@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/promo_option.h"
 #include "app/runtime.h"
 #include "app/window_app.h"
 #include "platform/sdk/ad_sandbox.h"
@@ -20,9 +21,10 @@ const std::vector<OptionSpec> kPlayOptions = {
     {"seed", true, "S", "seed of the random source (default: from the clock)"},
     {"mute", false, "", "no sound output"},
     {"data-dir", true, "DIR", "where the settings are kept"},
+    PromoFeedOption(),
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute]";
+const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute] [--promo-feed URL]";
 const char* kControls =
     "\ncontrols: touch or click the on-screen buttons; on a keyboard the arrows or W A S D are gas,\n"
     "brake, left and right, Z and X kick left and right, P pauses, R resets the bike, Escape is back.\n";
@@ -54,6 +56,7 @@ int PlayCommand(const Args& args) {
   long seed = static_cast<long>(SDL_GetPerformanceCounter() & 0x7fffffff);
   if (auto err = ReadSize(o, "size", width, height)) return Usage(*err);
   if (auto err = ReadInt(o, "seed", 0, 4294967295L, seed)) return Usage(*err);
+  if (auto err = ApplyPromoFeedOption(o)) return Usage(*err);
   if (o.Has("ads") && !engine::AdSandbox::FindProfile(o.Get("ads")))
     return Usage("unknown ad profile '" + o.Get("ads") + "'");
   if (std::string why = engine::GameWindow::NoDisplayReason(); !why.empty()) return NoWindow(why);
