@@ -62,7 +62,9 @@ struct LoopbackServer::Impl {
 };
 
 LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
-  // Short keep-alive and read waits, so stopping never waits long on an idle connection.
+  // One request per connection and short read waits: no thread idles on a kept-alive
+  // connection, so a burst of icon downloads finds free threads and stopping is quick.
+  impl_->server.set_keep_alive_max_count(1);
   impl_->server.set_keep_alive_timeout(1);
   impl_->server.set_read_timeout(2, 0);
   impl_->server.set_write_timeout(2, 0);

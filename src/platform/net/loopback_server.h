@@ -32,7 +32,7 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  // Routes are set before Start. An exact path wins over a prefix; unknown paths get 404.
+  // Routes may be added at any time. An exact path wins over a prefix; unknown paths get 404.
   void Route(std::string path, Handler handler);
   void RoutePrefix(std::string prefix, Handler handler);
 
