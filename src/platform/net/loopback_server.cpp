@@ -2,6 +2,7 @@
 #include "platform/net/loopback_server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <fstream>
@@ -17,6 +18,7 @@ struct LoopbackServer::Impl {
   httplib::Server server;
   std::thread thread;
   int port = 0;
+  int listenSocket = -1;
   mutable std::mutex mutex;
   std::map<std::string, Handler> exact;
   std::vector<std::pair<std::string, Handler>> prefixes;
@@ -68,6 +70,12 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
   impl_->server.set_keep_alive_timeout(1);
   impl_->server.set_read_timeout(2, 0);
   impl_->server.set_write_timeout(2, 0);
+  // The library listens with a queue of five: a burst of icon downloads would see
+  // connections dropped and retried a second later. Its socket gets a full-length queue.
+  impl_->server.set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    impl_->listenSocket = sock;
+  });
   impl_->server.Get(".*", [this](const httplib::Request& rq, httplib::Response& rs) { impl_->Serve(rq, rs); });
 }
 
@@ -91,6 +99,7 @@ bool LoopbackServer::Start(std::string& error) {
     return false;
   }
   impl_->port = port;
+  if (impl_->listenSocket >= 0) ::listen(impl_->listenSocket, SOMAXCONN);
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   // stop() only takes effect once the listening loop runs.
   for (int i = 0; i < 2000 && !impl_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));

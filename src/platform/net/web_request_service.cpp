@@ -141,6 +141,14 @@ void WebRequestService::Poll() {
   }
 }
 
+void WebRequestService::OnInput() {
+  if (!running_.empty() && settings_.simulatedFrameWaitMilliseconds > 0 && World::current().simulatedClock()) {
+    WaitForActivity(settings_.simulatedFrameWaitMilliseconds);
+    return;
+  }
+  Poll();
+}
+
 void WebRequestService::WaitForActivity(int milliseconds) {
   if (!running_.empty() && multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
   Poll();

@@ -31,7 +31,7 @@ class WebRequestService : public Service {
   void WaitForActivity(int milliseconds);
   size_t running() const { return running_.size() + bundled_.size(); }
 
-  void OnInput() override { Poll(); }
+  void OnInput() override;
 
  private:
   void StartNetwork(const std::shared_ptr<WebTransfer>& t);

@@ -19,6 +19,11 @@ struct WebSettings {
   size_t imageByteCap = 512 * 1024;
   ImageLimits imageLimits;
   std::string userAgent = "bikerace/1.0";
+  // On a simulated clock (headless runs, scripts, tests) frames take no real time, so a
+  // download would land at whatever game time the machine's speed gives. While a transfer
+  // runs, each such frame waits up to this long for it, keeping the network near real pace.
+  // A window's frames never wait.
+  int simulatedFrameWaitMilliseconds = 2;
   // The game's own bundled data, read by WebRequest::GetBundled*; empty: the asset folder.
   std::string bundledRoot;
 };

@@ -1,5 +1,7 @@
 #include "services/promo/server_icon_ad.h"
 
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -194,9 +196,11 @@ void ServerIconAD::SwitchScene() {
 }
 
 void ServerIconAD::Update() {
-  // The back key switches scenes only in a menu that shows the panel: in the race, the
-  // start-up scene and elsewhere it keeps its own meaning.
+  // The back key switches scenes only from a menu that shows the panel to another such
+  // menu: in the race, the start-up scene and elsewhere it keeps its own meaning.
   if (!host_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  const int target = engine::SceneManager::GetActiveScene().buildIndex == 0 ? 1 : 0;
+  if (std::find(panelScenes_.begin(), panelScenes_.end(), target) == panelScenes_.end()) return;
   const double now = engine::Time::realtimeSinceStartup;
   if (now - lastEscape <= 1.0) return;
   lastEscape = static_cast<float>(now);
@@ -205,6 +209,9 @@ void ServerIconAD::Update() {
 
 void ServerIconAD::Adopt(MoreGamesHost& host) {
   host_ = &host;
+  if (const engine::Scene* scene = host.gameObject().scene();
+      scene && std::find(panelScenes_.begin(), panelScenes_.end(), scene->buildIndex()) == panelScenes_.end())
+    panelScenes_.push_back(scene->buildIndex());
   AdsPanel = host.AdsPanel;
   iconsPlacements = host.iconsPlacements;
   moreGamesButton = host.moreGamesButton;

@@ -71,6 +71,9 @@ class ServerIconAD : public engine::Component {
 
   bool duplicate_ = false;
   MoreGamesHost* host_ = nullptr;
+  // Build indexes of the scenes that have shown the panel this run: the back key switches
+  // only between such scenes, never into one (the start-up scene) that would strand the player.
+  std::vector<int> panelScenes_;
 };
 
 }  // namespace game

@@ -80,7 +80,7 @@ TEST_F(PromoHostileTest, AHostileFeedServerIsAskedAgainOnlyAfterAWait) {
     double timeoutSeconds;
   };
   const std::vector<Case> cases = {
-      {"/drip", "too slow", 30},      {"/trickle", "timed out", 1},        {"/endless", "256 KiB limit", 30},
+      {"/drip", "too slow", 30},      {"/trickle", "timed out", 0.5},        {"/endless", "256 KiB limit", 30},
       {"/loop", "more than 3 redirects", 30}, {"/reset", "transfer closed", 30},
   };
   for (const Case& c : cases) {

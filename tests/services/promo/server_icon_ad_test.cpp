@@ -232,15 +232,20 @@ TEST_F(ServerIconADTest, BackSwitchesMenusOnceASecondAndOnlyWhereThePanelIs) {
     world.Frame();
     world.Frame();
   };
-  press();
-  EXPECT_EQ(world.activeScene().buildIndex(), 1);
-  RunFor(0.5);
-  press();  // within a second of the first: ignored
-  EXPECT_EQ(world.activeScene().buildIndex(), 1);
-  RunFor(0.6);
+  press();  // MenuB has not shown the panel yet: nothing says the switch lands in a menu
+  EXPECT_EQ(world.activeScene().buildIndex(), 0);
+  world.LoadScene(1);
+  world.Frame();
+  RunFor(1.2);
   press();
   EXPECT_EQ(world.activeScene().buildIndex(), 0);
-  EXPECT_EQ(menuBuilds, 3);
+  RunFor(0.5);
+  press();  // within a second of the first: ignored
+  EXPECT_EQ(world.activeScene().buildIndex(), 0);
+  RunFor(0.6);
+  press();
+  EXPECT_EQ(world.activeScene().buildIndex(), 1);
+  EXPECT_EQ(menuBuilds, 4);
 
   world.LoadScene(2);
   world.Frame();
@@ -248,4 +253,18 @@ TEST_F(ServerIconADTest, BackSwitchesMenusOnceASecondAndOnlyWhereThePanelIs) {
   press();  // the race keeps the back key to itself
   EXPECT_EQ(world.activeScene().buildIndex(), 2);
   EXPECT_NE(ServerIconAD::serverAdInstance, nullptr);
+}
+
+TEST_F(ServerIconADTest, BackInTheMenuNeverStrandsThePlayerInTheStartUpScene) {
+  // The game's own order: the start-up scene at 0, the only menu with the panel at 1.
+  ServeFeed("[]");
+  LoadMenu();
+  RunFor(1.5);
+  auto& input = engine::InputSystem::Instance();
+  input.InjectKeyDown(engine::KeyCode::Escape);
+  world.Frame();
+  input.InjectKeyUp(engine::KeyCode::Escape);
+  RunFor(0.5);
+  EXPECT_EQ(world.activeScene().buildIndex(), 1);
+  EXPECT_EQ(menuBuilds, 1);
 }
