@@ -22,7 +22,12 @@ void SetPromoFeedOverride(std::string url) { Override() = std::move(url); }
 
 std::string PromoFeedAddress() {
   if (!Override().empty()) return Override();
-  if (std::string setting = engine::PlayerPrefs::GetString(kPromoFeedKey); !setting.empty()) return setting;
+  if (std::string setting = engine::PlayerPrefs::GetString(kPromoFeedKey); !setting.empty()) {
+    std::string error;
+    if (engine::IsFetchableAddress(setting, error)) return setting;
+    engine::Debug::LogError(std::string("The ") + kPromoFeedKey + " setting is not a feed address (" + error +
+                            "); showing the bundled feed");
+  }
   return BundledPromoServer::Instance().FeedUrl();
 }
 

@@ -6,6 +6,7 @@
 #include "promo_world.h"
 
 #include "platform/net/test_images.h"
+#include "services/promo/promo_feed_address.h"
 
 using namespace game;
 using namespace game::testing;
@@ -201,4 +202,35 @@ TEST_F(PromoHostileTest, TheBundledFeedIsServedOverLoopbackByDefault) {
   }));
   for (const IconAd& ad : ads().fetchedAds) EXPECT_NE(ad.bundle_id, engine::Application::identifier());
   EXPECT_EQ(ads().fetchedAds[0].myTexture->width(), 192);
+}
+
+TEST_F(PromoHostileTest, TheOptionWinsOverTheSettingAndABadSettingFallsBackToTheBundledFeed) {
+  ServeFeed("[]");
+  struct Case {
+    std::string name;
+    std::string option;
+    std::string setting;
+    std::string expected;  // empty: the bundled feed
+    bool complains;
+  };
+  const std::vector<Case> cases = {
+      {"setting", "", server.Url("/feed"), server.Url("/feed"), false},
+      {"option over setting", server.Url("/feed?from=option"), server.Url("/feed"), server.Url("/feed?from=option"), false},
+      {"a file is no feed", "", "file:///etc/passwd", "", true},
+      {"nor is text", "", "not an address", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogSink::Instance().Clear();
+    SetPromoFeedOverride(c.option);
+    engine::PlayerPrefs::SetString(kPromoFeedKey, c.setting);
+    const std::string address = PromoFeedAddress();
+    if (c.expected.empty()) {
+      EXPECT_EQ(address, BundledPromoServer::Instance().FeedUrl());
+    } else {
+      EXPECT_EQ(address, c.expected);
+    }
+    EXPECT_EQ(LoggedError("setting is not a feed address"), c.complains);
+  }
+  SetPromoFeedOverride("");
 }
