@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/more_games_scene.h"
 
 namespace game {
 
@@ -169,6 +170,7 @@ void BuildMainMenuScene(engine::Scene&) {
   SettingsPanel(menu, canvas);
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
+  AddMoreGames(canvas, menu.Starting->transform());
 }
 
 }  // namespace game
