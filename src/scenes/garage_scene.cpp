@@ -48,7 +48,7 @@ void BuildView() {
 GameObject& BikeDisplay(GameObject& stand, int bike) {
   GameObject& display = GameObject::Create("bike" + std::to_string(bike), &stand.transform());
   display.transform().SetLocalPosition({0, 0.12f, 0});
-  BuildBikeModel(display, kPaints[bike - 1]);
+  BuildBikeModel(display, bike - 1, kPaints[bike - 1]);
   GameObject& nitro = GameObject::Create("Nitro", &display.transform());
   ModelPart(nitro, "FlameLeft", ModelShape::Capsule, {0.08f, 0.14f, 0.08f}, {-0.1f, 0.5f, -1.05f}, kNitro, {90, 0, 0});
   ModelPart(nitro, "FlameRight", ModelShape::Capsule, {0.08f, 0.14f, 0.08f}, {0.1f, 0.5f, -1.05f}, kNitro, {90, 0, 0});
