@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/game_manager.h"
 #include "platform/core/log.h"
+#include "platform/render/model_asset.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -12,6 +14,8 @@
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_assets.h"
+#include "scenes/track_dressing.h"
+#include "scenes/track_visuals.h"
 
 namespace game {
 
@@ -134,6 +138,33 @@ GameObject& FinalCut() {
   return cut;
 }
 
+// The start-finish gantry over the level's line, on every level (the finish gate of the
+// race controller shows on two levels only).
+void StartFinishGantry(GameObject& track, const TrackLevel& level) {
+  auto props = engine::SharedModel(kPropsModel);
+  int node = props ? props->NodeIndex("gantry") : -1;
+  if (node < 0) return;
+  GameObject& spot = GameObject::Create("StartFinishGantry", &track.transform());
+  spot.transform().SetPosition(level.finish.position);
+  spot.transform().SetRotation(engine::Quaternion::Euler(0, level.finish.yaw, 0));
+  GameObject& gantry = engine::InstantiateModelNode(*props, node, &spot.transform());
+  gantry.transform().SetLocalPosition({0, 0, -4});
+  gantry.transform().SetLocalScale({level.finish.size.x + 4, 9, 1.2f});
+}
+
+// The raced track's own look: its theme's sky, fog and ground, the gantry, and its dressing
+// merged into few draws. Only that track is shown, so only it is dressed this way.
+void DressRacedTrack(const TrackSet& set, const TrackSceneObjects& objects) {
+  const TrackLevel* level = set.FindLevel(GameManager::currentLevel);
+  if (!level) return;
+  const TrackLayout* layout = set.FindTrack(level->track);
+  GameObject* track = objects.track(level->track);
+  if (!layout || !track) return;
+  ApplyTrackLook(layout->theme);
+  StartFinishGantry(*track, *level);
+  BatchTrackDressing(*track);
+}
+
 }  // namespace
 
 void BuildRaceWorld(RaceSceneParts& parts) {
@@ -146,6 +177,7 @@ void BuildRaceWorld(RaceSceneParts& parts) {
   }
   parts.track = BuildTrackScene(*set);
   const TrackSceneObjects& t = parts.track;
+  DressRacedTrack(*set, t);
 
   GameObject** tracks[] = {&p.track1, &p.track2, &p.track3, &p.track4, &p.track5, &p.track6, &p.track7};
   for (size_t i = 0; i < 7; ++i) *tracks[i] = t.track(RaceNumbered("track", i + 1));

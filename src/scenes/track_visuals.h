@@ -16,10 +16,21 @@ namespace game {
 // Draws `data` on `o` with vertex colours.
 void AttachTrackMesh(engine::GameObject& o, const TrackMeshData& data);
 
+// The roadside models (one root node per prop kind, each in a unit box standing on its origin).
+inline constexpr const char* kPropsModel = "props.glb";
+
 // Gives a prop its look as children of `o`: `size` is its box (across, height, along) standing
-// on o's position; the theme picks the colours.
+// on o's position; the theme picks the colours. The look is the props model's node of that
+// kind, scaled to the box; kinds it lacks (and water) are drawn with shapes.
 void AttachPropLook(engine::GameObject& o, const std::string& kind, const engine::Vector3& size,
                     const std::string& theme);
+// The look made of plain shapes, without the props model.
+void BoxPropLook(engine::GameObject& o, const std::string& kind, const engine::Vector3& size,
+                 const std::string& theme);
+
+// The sky, the distance fog and the ground's tint of a track theme, for the race scene being
+// built (its sky may be switched later by the race's own sky changer).
+void ApplyTrackLook(const std::string& theme);
 
 // The track's mini-map camera: orthographic, straight down, in the top-right corner.
 void AttachMapCamera(engine::GameObject& o, const TrackMapCamera& map);

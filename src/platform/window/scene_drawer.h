@@ -56,6 +56,12 @@ class SceneDrawer {
     Matrix4x4 model;
     float distance;
   };
+  struct SkyLook {
+    const Material* material = nullptr;
+    Color zenith, horizon, ground;
+    float exposure = 1, clouds = 0;
+  };
+  SkyLook SkyOf(const Camera& camera);
   void CollectIkPlacements();
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
   void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
@@ -78,6 +84,8 @@ class SceneDrawer {
   SceneDrawStats stats_;
   std::unordered_map<const Renderer*, Matrix4x4> ikPlacements_;
   Material defaultSky_{"Skybox/Default"};
+  SkyLook sky_;      // of the camera being drawn
+  Vector3 eye_;
 };
 
 }  // namespace engine
