@@ -15,6 +15,7 @@
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_assets.h"
 #include "scenes/track_dressing.h"
+#include "scenes/track_mesh.h"
 #include "scenes/track_visuals.h"
 
 namespace game {
@@ -138,18 +139,28 @@ GameObject& FinalCut() {
   return cut;
 }
 
-// The start-finish gantry over the level's line, on every level (the finish gate of the
-// race controller shows on two levels only).
-void StartFinishGantry(GameObject& track, const TrackLevel& level) {
+// A gantry over the road at a line (position and heading), as wide as the road there.
+void Gantry(GameObject& track, const char* name, const engine::Vector3& at, float yaw, float width) {
   auto props = engine::SharedModel(kPropsModel);
   int node = props ? props->NodeIndex("gantry") : -1;
   if (node < 0) return;
-  GameObject& spot = GameObject::Create("StartFinishGantry", &track.transform());
-  spot.transform().SetPosition(level.finish.position);
-  spot.transform().SetRotation(engine::Quaternion::Euler(0, level.finish.yaw, 0));
+  GameObject& spot = GameObject::Create(name, &track.transform());
+  spot.transform().SetPosition(at);
+  spot.transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
   GameObject& gantry = engine::InstantiateModelNode(*props, node, &spot.transform());
   gantry.transform().SetLocalPosition({0, 0, -4});
-  gantry.transform().SetLocalScale({level.finish.size.x + 4, 9, 1.2f});
+  gantry.transform().SetLocalScale({width, 9, 1.2f});
+}
+
+// The start-finish gantry over the course's first point, where every race starts, and a
+// second one over the level's finish line where that lies elsewhere on the lap.
+void StartFinishGantries(GameObject& track, const TrackCourse& course, const TrackLevel& level) {
+  if (course.points.size() < 2) return;
+  const CenterPoint& first = course.points.front();
+  float yaw = YawOf(course.points[1].position - first.position);
+  Gantry(track, "StartFinishGantry", first.position, yaw, first.width + 2 * kRoadShoulder + 2);
+  if (engine::Vector3::Distance(level.finish.position, first.position) > 30.0f)
+    Gantry(track, "FinishGantry", level.finish.position, level.finish.yaw, level.finish.size.x + 4);
 }
 
 // The raced track's own look: its theme's sky, fog and ground, the gantry, and its dressing
@@ -161,7 +172,7 @@ void DressRacedTrack(const TrackSet& set, const TrackSceneObjects& objects) {
   GameObject* track = objects.track(level->track);
   if (!layout || !track) return;
   ApplyTrackLook(layout->theme);
-  StartFinishGantry(*track, *level);
+  if (const TrackCourse* course = set.world.FindCourse(layout->course)) StartFinishGantries(*track, *course, *level);
   BatchTrackDressing(*track);
 }
 

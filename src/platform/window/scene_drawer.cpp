@@ -158,6 +158,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   Vector3 eye = camera.transform().position();
   eye_ = eye;
   sky_ = SkyOf(camera);
+  drawDistance_ = camera.orthographic ? 1e9f : settings.drawDistance;
   std::vector<MeshJob> opaque, transparent;
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
@@ -169,6 +170,12 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     }
     const Material* m = item.materials.front();
     float distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds().center), eye);
+    // Past the quality level's view (the fog has hidden it by then) nothing is drawn.
+    if (!camera.orthographic &&
+        distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > settings.drawDistance) {
+      ++stats_.culled;
+      continue;
+    }
     MeshJob job{mesh, m, item.renderer, model, distance};
     (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
   }
@@ -245,7 +252,10 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   meshProgram_.Set("uView", view);
   meshProgram_.Set("uProjection", projection);
   meshProgram_.Set("uToLight", -sunTravel_);
-  meshProgram_.Set("uSunColor", sunColor_);
+  // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
+  float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
+  float sun = 1.0f - 0.55f * overcast;
+  meshProgram_.Set("uSunColor", Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1});
   meshProgram_.Set("uAmbient", RenderSettings::ambientLight());
   meshProgram_.Set("uCameraPosition", eye_);
   const Color& z = sky_.zenith;
@@ -256,8 +266,9 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   bool fog = RenderSettings::fog();
   meshProgram_.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
   meshProgram_.Set("uFogColor", RenderSettings::fogColor());
-  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-                                         RenderSettings::fogEndDistance()});
+  float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
+  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
+                                         std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});
   meshProgram_.Set("uTexture", 0);
   meshProgram_.Set("uShadowMap", 1);
   meshProgram_.Set("uShadowTexel", shadows_.texel());

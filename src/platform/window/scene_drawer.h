@@ -86,6 +86,7 @@ class SceneDrawer {
   Material defaultSky_{"Skybox/Default"};
   SkyLook sky_;      // of the camera being drawn
   Vector3 eye_;
+  float drawDistance_ = 1e9f;
 };
 
 }  // namespace engine
