@@ -124,9 +124,16 @@ const engine::ModelLook& ThemeLook(const std::string& theme, bool snow) {
 
 }  // namespace
 
+std::string PropModelNode(const std::string& kind) {
+  if (kind == "water") return "";
+  if (kind == "snowbank") return "bush";
+  if (kind == "buoy") return "barrel";
+  return kind;
+}
+
 void AttachPropLook(GameObject& o, const std::string& kind, const Vector3& s, const std::string& theme) {
-  std::string shape = kind == "snowbank" ? "bush" : kind == "buoy" ? "barrel" : kind;
-  if (kind != "water")
+  std::string shape = PropModelNode(kind);
+  if (!shape.empty())
     if (auto props = engine::SharedModel(kPropsModel))
       if (int node = props->NodeIndex(shape); node >= 0) {
         GameObject& look = engine::InstantiateModelNode(*props, node, &o.transform(), ThemeLook(theme, kind == "snowbank"));

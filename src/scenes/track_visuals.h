@@ -2,6 +2,7 @@
 // The drawn side of the race world: meshes with their materials, the look of each kind of
 // prop, and the track cameras. Kept apart from the physics side of the builder.
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "scenes/track_data.h"
@@ -18,6 +19,15 @@ void AttachTrackMesh(engine::GameObject& o, const TrackMeshData& data);
 
 // The roadside models (one root node per prop kind, each in a unit box standing on its origin).
 inline constexpr const char* kPropsModel = "props.glb";
+
+// The props model's node that draws a prop kind ("" for water, drawn as a shape).
+std::string PropModelNode(const std::string& kind);
+// The nodes the game looks up in the props model besides the prop kinds: the gantry and the
+// police car with its roof lights and second siren.
+inline const std::vector<std::string>& PropsModelNodes() {
+  static const std::vector<std::string> nodes{"gantry", "police_car", "RedLight", "BlueLight", "Siren2"};
+  return nodes;
+}
 
 // Gives a prop its look as children of `o`: `size` is its box (across, height, along) standing
 // on o's position; the theme picks the colours. The look is the props model's node of that

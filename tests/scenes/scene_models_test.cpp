@@ -15,6 +15,8 @@
 #include "scenes/garage_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/track_assets.h"
+#include "scenes/track_visuals.h"
 #include "scenes/wheel_spin.h"
 
 namespace game {
@@ -34,6 +36,36 @@ TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
     // Modest enough for seven bikes on a software renderer.
     EXPECT_LT(model->vertexCount(), 20000) << file;
   }
+}
+
+TEST(SceneModels, ThePropsModelDrawsEveryKindTheTracksPlace) {
+  std::string error;
+  auto props = engine::SharedModel(kPropsModel, &error);
+  ASSERT_TRUE(props) << error;
+  EXPECT_EQ(props->MissingNodes(PropsModelNodes()), "");
+  auto set = TrackAssets();
+  ASSERT_TRUE(set) << TrackAssetsError();
+  std::vector<std::string> kinds;
+  auto note = [&](const std::vector<TrackBox>& boxes) {
+    for (const TrackBox& b : boxes)
+      if (std::string node = PropModelNode(b.kind); !node.empty()) kinds.push_back(node);
+  };
+  for (const TrackLayout& t : set->tracks) {
+    note(t.obstacles);
+    note(t.scenery);
+  }
+  for (const TrackLevel& l : set->levels) note(l.hurdles);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(props->MissingNodes(kinds), "");
+  // The police car's lights and siren sit under it, where its timed toggles look for them.
+  const engine::ModelNode* car = props->FindNode("police_car");
+  ASSERT_NE(car, nullptr);
+  auto under = [&](const char* name) {
+    for (int i = props->NodeIndex(name); i >= 0; i = props->nodes[static_cast<size_t>(i)].parent)
+      if (&props->nodes[static_cast<size_t>(i)] == car) return true;
+    return false;
+  };
+  for (const char* part : {"RedLight", "BlueLight", "Siren2"}) EXPECT_TRUE(under(part)) << part;
 }
 
 class ModelScenes : public ::testing::Test {
@@ -76,6 +108,22 @@ TEST_F(ModelScenes, RaceBikesAndRidersCarryTheModelsNodes) {
     return filter->sharedMesh;
   };
   EXPECT_NE(paintOf("Bike1"), paintOf("Rival1"));
+}
+
+TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
+  GameManager::currentLevel = 9;  // track 4, finishing away from its start
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  GameObject* dressing = At("track4/Dressing");
+  ASSERT_NE(dressing, nullptr);
+  size_t merged = dressing->transform().children().size();
+  EXPECT_GT(merged, 0u);
+  EXPECT_LT(merged, 60u);  // hundreds of props
+  EXPECT_NE(At("track4/StartFinishGantry"), nullptr);
+  EXPECT_NE(At("track4/FinishGantry"), nullptr);
+  // The props keep their colliders; only their own drawing moved into the merged meshes.
+  GameObject* scenery = At("track4/Scenery");
+  ASSERT_NE(scenery, nullptr);
+  for (auto* r : scenery->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
 }
 
 TEST_F(ModelScenes, GarageShowsEachBikeModelWithItsNitro) {
