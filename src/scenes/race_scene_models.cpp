@@ -12,6 +12,7 @@
 #include "platform/render/model_asset.h"
 #include "platform/render/renderer.h"
 #include "scenes/race_scene_parts.h"
+#include "scenes/track_visuals.h"
 #include "scenes/wheel_spin.h"
 
 namespace game {
@@ -134,6 +135,7 @@ void AddContactShadow(GameObject& bike, float length) {
   GameObject& o = GameObject::Create("ContactShadow", &bike.transform());
   o.transform().SetLocalPosition({0, 0.03f, 0});
   o.transform().SetLocalScale({1.3f, 1, length});
+  o.layer = kDetailLayer;
   auto& r = engine::AddMeshRenderer(o, ContactShadowMesh(), shade);
   r.shadowCastingMode = engine::ShadowCastingMode::Off;
   r.receiveShadows = false;
@@ -179,6 +181,7 @@ GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint) {
   Spin(bars ? bars->Find("FrontWheel") : nullptr, *asset, "FrontWheel");
   const engine::Bounds& frame = asset->meshes[static_cast<size_t>(asset->FindNode("Frame")->mesh)].mesh->bounds();
   AddContactShadow(parent, std::max(1.0f, frame.extents.z * 1.1f));
+  ToDetailLayer(root);
   return bars ? bars->gameObject() : root;
 }
 
@@ -192,6 +195,7 @@ void BuildRiderModel(GameObject& parent, const Color& suit) {
     return;
   }
   engine::InstantiateModel(*asset, &parent.transform(), engine::ModelLook{{{"Suit", suit}}});
+  ToDetailLayer(parent);
 }
 
 GameObject& BuildMapMarker(GameObject& parent, const Color& colour, const std::string& name) {

@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "scenes/track_visuals.h"
 
 namespace game {
 
@@ -107,6 +108,7 @@ int BatchTrackDressing(GameObject& track) {
   for (size_t i = 0; i < merged.size(); ++i) {
     GameObject& o = GameObject::Create("Dressing " + std::to_string(i), &dressing.transform());
     engine::AddMeshRenderer(o, merged[i].mesh, merged[i].material);
+    o.layer = kDetailLayer;
   }
   return static_cast<int>(merged.size());
 }

@@ -203,6 +203,12 @@ void AttachMapCamera(GameObject& o, const TrackMapCamera& map) {
   cam.depth = 5;
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = {0.1f, 0.12f, 0.1f, 1};
+  cam.cullingMask &= ~(1 << kDetailLayer);
+}
+
+void ToDetailLayer(GameObject& root) {
+  for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true))
+    r->gameObject().layer = kDetailLayer;
 }
 
 void ApplyTrackLook(const std::string& theme) {

@@ -20,6 +20,12 @@ void AttachTrackMesh(engine::GameObject& o, const TrackMeshData& data);
 // The roadside models (one root node per prop kind, each in a unit box standing on its origin).
 inline constexpr const char* kPropsModel = "props.glb";
 
+// The layer of what the mini-map leaves out (the merged dressing, the bikes' and riders'
+// models): each thing on it would cost the map camera a draw for a few pixels.
+inline constexpr int kDetailLayer = 9;
+// Puts every object from `root` down that draws a mesh on kDetailLayer.
+void ToDetailLayer(engine::GameObject& root);
+
 // The props model's node that draws a prop kind ("" for water, drawn as a shape).
 std::string PropModelNode(const std::string& kind);
 // The nodes the game looks up in the props model besides the prop kinds: the gantry and the
