@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/showroom.h"
 
 namespace game {
 
@@ -121,6 +122,7 @@ void PolicyPanel(MenuScript& menu, Transform& canvas) {
 
 void BuildMainMenuScene(engine::Scene&) {
   Camera();
+  BuildMenuBackdrop();
   SoundService();
   GameObject::Create("QualitySetting").AddComponent<QualitySetting>();
 
@@ -130,7 +132,8 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.BGMSound = &Music();
 
   GameObject& picture = Empty("MainMenuImage", canvas);
-  picture.AddComponent<engine::Image>().color = kBackdrop;
+  // Tinted glass over the 3D backdrop, so the panels read on it.
+  picture.AddComponent<engine::Image>().color = {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.3f};
   Title(picture.transform(), "BIKE RACE", {0, 250}, 96);
   menu.MainMenuImage = &picture;
 

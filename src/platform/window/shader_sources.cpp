@@ -211,7 +211,8 @@ void main() {
     // A layer of cloud over the sky, thinning into the haze at the horizon.
     vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
     float c = Clouds(p);
-    float cover = smoothstep(0.62 - uClouds * 0.45, 0.9 - uClouds * 0.3, c) * smoothstep(0.0, 0.18, dir.y);
+    float cover = smoothstep(0.62 - uClouds * 0.45, 0.9 - uClouds * 0.3, c) * smoothstep(0.0, 0.18, dir.y) *
+                  smoothstep(0.0, 0.1, uClouds);
     float shade = Clouds(p + uToLight.xz * 0.35);
     vec3 lit = mix(vec3(1.0), uHorizon.rgb, 0.25) * (1.05 - 0.45 * uClouds);
     vec3 dark = mix(uZenith.rgb, vec3(0.55), 0.6) * (0.95 - 0.4 * uClouds);
