@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/window/draw_helpers.h"
+#include "platform/window/noise_texture.h"
 #include "platform/window/shader_sources.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ SceneDrawer::SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, Sprite
 
 SceneDrawer::~SceneDrawer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (noise_) glDeleteTextures(1, &noise_);
 }
 
 bool SceneDrawer::Init(std::string& error) {
@@ -51,6 +53,7 @@ bool SceneDrawer::Init(std::string& error) {
   if (!shadows_.Init(error)) return false;
   if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
+  noise_ = MakeNoiseTexture();
   return true;
 }
 
@@ -234,6 +237,9 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   skyProgram_.Set("uClouds", look.clouds);
   skyProgram_.Set("uUseTexture", sky->mainTexture ? 1 : 0);
   skyProgram_.Set("uTexture", 0);
+  skyProgram_.Set("uNoise", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
   glDisable(GL_DEPTH_TEST);
@@ -271,6 +277,9 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
                                          std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});
   meshProgram_.Set("uTexture", 0);
   meshProgram_.Set("uShadowMap", 1);
+  meshProgram_.Set("uNoise", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noise_);
   meshProgram_.Set("uShadowTexel", shadows_.texel());
   meshProgram_.Set("uShadowMatrix", shadows_.matrix());
   glActiveTexture(GL_TEXTURE1);

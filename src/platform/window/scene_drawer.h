@@ -77,6 +77,7 @@ class SceneDrawer {
   TextRenderer& text_;
   ShaderProgram meshProgram_, skyProgram_;
   GLuint skyVao_ = 0;
+  GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;
   int shadowMode_ = 0;
   Vector3 sunTravel_;

@@ -79,22 +79,18 @@ float Lit() {
   return sum / 9.0;
 }
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
+uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
 
 // Surface detail from the world position: no texture to load, no tiling seams.
 vec3 Detail(vec3 albedo) {
   if (uDetail == 1) {
-    float fine = Noise(vWorld.xz * 6.0) * 0.6 + Noise(vWorld.xz * 23.0) * 0.4;
+    float fine = Noise(vWorld.xz * 9.0);
     float worn = Noise(vWorld.xz * 0.35);
     return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
   }
   if (uDetail == 2) {
-    float patches = Noise(vWorld.xz * 0.06) * 0.6 + Noise(vWorld.xz * 0.23) * 0.4;
+    float patches = Noise(vWorld.xz * 0.08);
     float blades = Noise(vWorld.xz * 2.7);
     vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
     return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
@@ -178,21 +174,10 @@ uniform float uExposure;
 uniform float uClouds;          // cover, 0 clear to 1 overcast
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float Noise(vec2 p) {
-  vec2 i = floor(p), f = fract(p);
-  vec2 u = f * f * (3.0 - 2.0 * f);
-  return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
-}
-float Clouds(vec2 p) {
-  float sum = 0.0, amp = 0.5;
-  for (int i = 0; i < 4; ++i) {
-    sum += Noise(p) * amp;
-    p = p * 2.03 + vec2(1.7, 9.2);
-    amp *= 0.5;
-  }
-  return sum;
-}
+uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
+// The texture holds four octaves already; scaled as their sum of 0.5 + 0.25 + ...
+float Clouds(vec2 p) { return Noise(p) * 0.9375; }
 
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
