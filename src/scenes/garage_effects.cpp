@@ -14,6 +14,8 @@
 #include "platform/audio/sound_library.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/race_scene_models.h"
@@ -46,11 +48,13 @@ void VehicleRow(engine::Transform& canvas) {
     std::string button("Vehicle"), image("VehicleLockImage");
     button.append(std::to_string(i + 1));
     image.append(std::to_string(i + 1));
-    const Vector2 at{-540, 210 - 62.0f * static_cast<float>(i)};
-    engine::Button& b = ui::CreateButton(button, canvas, names[i], at, {170, 50});
+    engine::Button& b = ui::CreateButton(button, canvas, names[i], {}, {150, 40});
+    // Held to the top left corner of the safe area as the garage's own corner buttons are.
+    b.gameObject().GetComponent<engine::RectTransform>()->Set({0, 1}, {0, 1}, {100, -115 - 48.0f * static_cast<float>(i)}, {150, 40});
+    b.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = 1160;
     if (auto* image = b.gameObject().GetComponent<engine::Image>()) image->color = kVehicle;
     b.onClick.AddOperation(&lock, "UnlockVehicle");
-    engine::Image& shade = ui::CreateImage(image, b.transform(), {0, 0}, {170, 50}, kLockShade);
+    engine::Image& shade = ui::CreateImage(image, b.transform(), {0, 0}, {150, 40}, kLockShade);
     shade.raycastTarget = false;
     lock.Vehiclebutton.push_back(&b);
     lock.LockImage.push_back(&shade.gameObject());

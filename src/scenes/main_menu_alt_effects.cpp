@@ -19,6 +19,8 @@
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
@@ -37,8 +39,9 @@ namespace ui = engine::ui;
 namespace {
 
 // The switch row's holder is scaled up so that one local unit is this many canvas units (the
-// row's slide-in distances are a few units), and each switch scaled back down.
-constexpr float kRowUnit = 100.0f;
+// row's slide-in distances are a few units), and each switch scaled back down. At 30 even the
+// switches' waiting places (6 units out) stay on a portrait screen, so a finger never misses one.
+constexpr float kRowUnit = 30.0f;
 
 engine::AudioSource& Source(const char* name, const char* clip, bool loop, float volume) {
   auto& s = GameObject::Create(name).AddComponent<engine::AudioSource>();
@@ -91,9 +94,9 @@ struct Faces {
 Faces Switch(Transform& holder, const char* name, const char* label, Vector2 at) {
   GameObject& row = ui::CreatePanel(name, holder, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {0, 0}).gameObject();
   row.transform().SetLocalScale({1 / kRowUnit, 1 / kRowUnit, 1});
-  ui::CreateLabel("Label", row.transform(), label, {0, 60}, {260, 50}, 34, menu_parts::kAccent);
-  engine::Button& on = ui::CreateButton("On", row.transform(), "ON", {0, 0}, {200, 64});
-  engine::Button& off = ui::CreateButton("Off", row.transform(), "OFF", {0, 0}, {200, 64});
+  ui::CreateLabel("Label", row.transform(), label, {0, 60}, {200, 50}, 34, menu_parts::kAccent);
+  engine::Button& on = ui::CreateButton("On", row.transform(), "ON", {0, 0}, {140, 64});
+  engine::Button& off = ui::CreateButton("Off", row.transform(), "OFF", {0, 0}, {140, 64});
   if (auto* image = on.gameObject().GetComponent<engine::Image>()) image->color = menu_parts::kButton;
   if (auto* image = off.gameObject().GetComponent<engine::Image>()) image->color = {0.4f, 0.4f, 0.45f, 1};
   return {&on.gameObject(), &off.gameObject(), &row};
@@ -102,8 +105,14 @@ Faces Switch(Transform& holder, const char* name, const char* label, Vector2 at)
 void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSource& playClick,
                    engine::AudioSource& click) {
   // The button first: the open panel is drawn over it and takes the touches there.
-  engine::Button& open = ui::CreateButton("Settings", canvas, "SETTINGS", {0, -180}, {320, 72});
-  GameObject& panel = menu_parts::Panel("SettingsPanel", canvas, "SETTINGS");
+  engine::Button& open = ui::CreateButton("Settings", canvas, "SETTINGS", {}, {220, 64});
+  // In the top left corner of the safe area, clear of the menu's own column of buttons.
+  open.gameObject().GetComponent<engine::RectTransform>()->Set({0, 1}, {0, 1}, {130, -50}, {220, 64});
+  open.gameObject().AddComponent<engine::SafeAnchor>();
+  // A panel of its own rather than a flowed one: the switch row places its switches itself.
+  GameObject& panel = ui::CreatePanel("SettingsPanel", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  panel.AddComponent<engine::Image>().color = menu_parts::kPanel;
+  menu_parts::Title(panel.transform(), "SETTINGS", {0, 230}, 56);
   GameObject& switches = GameObject::Create("Switches", &panel.transform());
   auto& faces = switches.AddComponent<volumed>();
   auto& musicSwitch = switches.AddComponent<music>();
@@ -111,9 +120,10 @@ void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSour
 
   GameObject& holder = ui::CreatePanel("SwitchRow", panel.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
   holder.transform().SetLocalScale({kRowUnit, kRowUnit, 1});
-  // Off screen until the row slides in: sound from the right, music from the left, back from below.
-  Faces sound = Switch(holder.transform(), "SoundSwitch", "SOUND", {6, 0.2f});
-  Faces tune = Switch(holder.transform(), "MusicSwitch", "MUSIC", {-6, 0.2f});
+  // Out at the sides until the row slides in: sound from the right, music from the left, back
+  // from below.
+  Faces sound = Switch(holder.transform(), "SoundSwitch", "SOUND", {6, 1});
+  Faces tune = Switch(holder.transform(), "MusicSwitch", "MUSIC", {-6, 1});
   engine::Button& back = ui::CreateButton("Back", holder.transform(), "BACK", {0, -4}, {260, 64});
   back.transform().SetLocalScale({1 / kRowUnit, 1 / kRowUnit, 1});
   auto& row = holder.AddComponent<UIButtons>();
@@ -152,7 +162,7 @@ void SettingsPanel(Transform& canvas, engine::AudioSource& bg, engine::AudioSour
     settings->SetActive(true);
   });
 
-  if (GameObject* play = scene_effects::Target("Canvas/Play")) {
+  if (GameObject* play = scene_effects::Target("Canvas/Front/Play")) {
     engine::AudioSource* start = &playClick;
     play->GetComponent<engine::Button>()->onClick.AddListener([start] { start->Play(); });
     play->AddComponent<ScaleBtnEffect>();

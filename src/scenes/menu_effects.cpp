@@ -76,7 +76,7 @@ void SlideIn(GameObject* panel, SlideType from) {
 // the panel's title, and what pops in are texts.
 void AddMainMenuEffects(MenuScript& menu) {
   using scene_effects::Target;
-  PopInFromNothing<PositionEffect>(Target("MainMenuImage/Title"));
+  PopInFromNothing<PositionEffect>(Target("Starting/Title"));
   if (GameObject* play = Target("Starting/Play")) play->AddComponent<ScaleBtnEffect>();
   if (menu.GarageButtons) menu.GarageButtons->AddComponent<ButtonEffect>();
   SlideIn(Target("Settings_Menu/Title"), SlideType::FromTop);

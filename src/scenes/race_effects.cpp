@@ -269,7 +269,7 @@ void DressTracks(const RaceSceneParts& parts) {
         continue;
       const Transform& start = parts.track.playerStarts[static_cast<size_t>(row->playerStart)]->transform();
       const Quaternion heading = YawRotation(YawRadians(start.eulerAngles().y));
-      GameObject& spot = GameObject::Create("Dressing", &track->transform());
+      GameObject& spot = GameObject::Create("Roadside", &track->transform());
       spot.transform().SetPosition(start.position() + heading * Vector3(13, 0, 45));
       spot.transform().SetRotation(heading);
       spot.transform().SetLocalScale({1.5f, 1.5f, 1.5f});  // seen from the road at speed

@@ -165,6 +165,29 @@ TEST_F(SceneEffects, TheRaceSkyIsOneOfTheSharedSkiesWithRainOnTheWetOnes) {
   EXPECT_GT(picked.size(), 1u) << "the sky changes from race to race";
 }
 
+// The menus lay their panels out each frame; the effects must still show over that layout.
+TEST_F(SceneEffects, APanelsTitleSlidesInAndItsTextsPopInOverTheMenuLayout) {
+  Load("0_MainMenu");
+  world.RunFrames(5);
+  GameObject* title = world.FindPath("Canvas/Settings_Menu/Title", true);
+  GameObject* levels = world.FindPath("Canvas/ButtonPanel/Title", true);
+  ASSERT_TRUE(title && levels);
+  world.FindPath("Settings_Menu", true)->SetActive(true);
+  world.Frame();
+  const float start = title->transform().position().y;
+  world.RunFrames(60);
+  const float rest = title->transform().position().y;
+  EXPECT_GT(start - rest, 300.0f) << "it came down from above the screen";
+  world.RunFrames(10);
+  EXPECT_NEAR(title->transform().position().y, rest, 0.5f) << "and settled";
+
+  world.FindPath("ButtonPanel", true)->SetActive(true);
+  world.Frame();
+  EXPECT_LT(levels->transform().localScale().x, 0.05f) << "the text waits for its pop-in";
+  world.RunFrames(40);
+  EXPECT_GT(levels->transform().localScale().x, 0.5f);
+}
+
 // Each kind of scene, reached as a player would (start-up first), runs for several seconds of
 // its effects' cycles without a single error line.
 class SceneRuns : public SceneEffects, public ::testing::WithParamInterface<const char*> {};
