@@ -54,6 +54,8 @@ TEST_F(ServerIconADTest, OneActiveEntryShowsOneIconThatOpensItsStorePage) {
   auto* image = placements[0]->GetComponent<engine::Image>();
   EXPECT_TRUE(image->enabled());
   EXPECT_EQ(image->sprite, ad.spriteRunTime);
+  // The theme's button tint (set in the fixture's menu) does not colour the icon.
+  EXPECT_FLOAT_EQ(image->color.r * image->color.g * image->color.b * image->color.a, 1.0f);
 
   placements[0]->GetComponent<engine::Button>()->onClick.Invoke();
   icon(0).ShowAdIcon();  // shown again: still one page per tap
