@@ -131,9 +131,10 @@ TEST_F(WebRequestTest, AServerThatNeverAcceptsHitsTheConnectTimeout) {
   Run(r);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not the 30 s total
   EXPECT_EQ(r.result(), WebResult::ConnectionError);
-  // curl words it "Connection timed out after 300 milliseconds" or "Failed to connect ... after 301 ms".
+  // curl words it "Connection timed out after 300 milliseconds", "Connection timeout after
+  // 300 ms" or "Failed to connect ... after 301 ms: Timeout was reached", by where it was.
   EXPECT_TRUE(r.error().find("onnect") != std::string::npos &&
-              (r.error().find("timed out") != std::string::npos || r.error().find("Timeout") != std::string::npos))
+              (r.error().find("time") != std::string::npos || r.error().find("Time") != std::string::npos))
       << r.error();
   for (int fd : fillers) ::close(fd);
   ::close(listener);
