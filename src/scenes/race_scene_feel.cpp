@@ -1,9 +1,10 @@
 // The race's feel over the HUD: the view widening and streaks at speed, a flash, a caption
-// and sparks when a rider goes down, and confetti at the finish. A canvas of its own above the race's, taking no
+// and sparks when a rider goes down, confetti at the finish, dust off the road. A canvas of its own above the race's, taking no
 // touches, so it never covers a control.
 #include "core/game_manager.h"
 #include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
+#include "feel/off_road_dust.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -110,6 +111,32 @@ void BuildFinishBurst(GameObject& layer) {
   };
 }
 
+void BuildOffRoadDust(GameObject& layer) {
+  GameObject& dustObject = GameObject::Create("OffRoadDust");
+  auto& dust = dustObject.AddComponent<engine::ParticleSystem>();
+  dust.playOnAwake = false;
+  dust.startColor = {0.55f, 0.48f, 0.33f, 0.7f};
+  dust.startLifetime = 0.9f;
+  dust.startSpeed = 2.5f;
+  dust.startSize = 0.35f;
+  dust.gravityModifier = 0.15f;
+  dust.shapeAngle = 35.0f;
+  dust.shapeRadius = 0.2f;
+  dust.maxParticles = 150;
+  dustObject.AddComponent<engine::ParticleSystemRenderer>();
+  auto& offRoad = layer.AddComponent<OffRoadDust>();
+  offRoad.dust = &dust;
+  offRoad.bike = [] {
+    GameObject* bike = PlayerBike();
+    return bike ? &bike->transform() : nullptr;
+  };
+  offRoad.speedKmh = [] {
+    GameObject* bike = PlayerBike();
+    auto* c = bike ? bike->GetComponent<engine::BikeController>() : nullptr;
+    return c ? c->speed() : 0.0f;
+  };
+}
+
 }  // namespace
 
 void BuildRaceFeel(RaceSceneParts& parts) {
@@ -118,6 +145,7 @@ void BuildRaceFeel(RaceSceneParts& parts) {
   BuildSpeedFeel(layer, parts);
   BuildKnockdowns(layer, parts);
   BuildFinishBurst(layer);
+  BuildOffRoadDust(layer);
 }
 
 }  // namespace game
