@@ -179,6 +179,14 @@ void WebRequestService::HandOverDecoded(bool waitForEarlier) {
   }
 }
 
+void WebRequestService::OnInput() {
+  if (!running_.empty() && settings_.simulatedFrameWaitMilliseconds > 0 && World::current().simulatedClock()) {
+    WaitForActivity(settings_.simulatedFrameWaitMilliseconds);
+    return;
+  }
+  Poll();
+}
+
 void WebRequestService::WaitForActivity(int milliseconds) {
   if (!running_.empty() && multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
   else if (!decoding_.empty()) decoder_.Wait(*decoding_.front()->decoding, milliseconds);

@@ -34,7 +34,7 @@ class WebRequestService : public Service {
   size_t running() const { return running_.size() + bundled_.size() + decoding_.size(); }
   ImageDecodeWorker& decoder() { return decoder_; }
 
-  void OnInput() override { Poll(); }
+  void OnInput() override;
 
  private:
   void StartNetwork(const std::shared_ptr<WebTransfer>& t);

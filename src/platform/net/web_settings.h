@@ -24,6 +24,11 @@ struct WebSettings {
   // frame ever waits for one.
   bool waitForDecodes = true;
   std::string userAgent = "bikerace/1.0";
+  // On a simulated clock (headless runs, scripts, tests) frames take no real time, so a
+  // download would land at whatever game time the machine's speed gives. While a transfer
+  // runs, each such frame waits up to this long for it, keeping the network near real pace.
+  // A window's frames never wait.
+  int simulatedFrameWaitMilliseconds = 2;
   // The game's own bundled data, read by WebRequest::GetBundled*; empty: the asset folder.
   std::string bundledRoot;
 };
