@@ -338,11 +338,14 @@ TEST_F(WebRequestTest, ImagesDecodeBesideTheFramesAndArriveInOne) {
   std::shared_future<void> released = release.get_future().share();
   const std::thread::id mainLoop = std::this_thread::get_id();
   std::atomic<int> decodedOnTheMainLoop = 0;
+  std::atomic<int> decodes = 0;
   web().decoder().SetDecodeFunction(
       [&](std::span<const uint8_t> data, DecodedImage& out, std::string& error, const ImageLimits& limits) {
         released.wait();
         if (std::this_thread::get_id() == mainLoop) ++decodedOnTheMainLoop;
-        return DecodeImage(data, out, error, limits);
+        const bool ok = DecodeImage(data, out, error, limits);
+        ++decodes;  // the last this test's locals are touched
+        return ok;
       });
   WebRequest icon = WebRequest::GetBundledTexture("big.png");
   WebRequest dropped = WebRequest::GetBundledTexture("big.png");
@@ -363,6 +366,10 @@ TEST_F(WebRequestTest, ImagesDecodeBesideTheFramesAndArriveInOne) {
   EXPECT_EQ(dropped.result(), WebResult::ConnectionError);
   EXPECT_TRUE(dropped.texture().empty());
   EXPECT_EQ(web().running(), 0u);
+  // The dropped image still decodes on the worker; it must be done with this test's locals.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (decodes < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(decodes, 2);
   web().decoder().SetDecodeFunction(nullptr);
   fs::remove_all(pattern);
 }
