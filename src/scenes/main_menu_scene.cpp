@@ -2,6 +2,7 @@
 
 #include "core/audio_manager.h"
 #include "menus/main_menu_canvas.h"
+#include "menus/hud_settings_menu.h"
 #include "menus/menu_feedback.h"
 #include "menus/menu_script.h"
 #include "platform/core/scene.h"
@@ -113,6 +114,12 @@ void SettingsPanel(MenuScript& menu, Transform& canvas) {
   Switch(menu, p, "Sounds", "SOUND", "SoundSet", 120, menu.SoundsOn, menu.SoundsOff);
   Switch(menu, p, "Music", "MUSIC", "MusicSettings", 20, menu.MusicOn, menu.MusicOff);
   Switch(menu, p, "Vibrate", "VIBRATION", "Vibration", -80, menu.VibrateOn, menu.VibrateOff);
+  // The race controls: hand, size and opacity, one press a step.
+  auto& hud = panel.AddComponent<HudSettingsMenu>();
+  auto label = [](engine::Button& b) { return b.transform().Find("Text")->gameObject().GetComponent<engine::Text>(); };
+  hud.handLabel = label(Bound(&hud, "Hand", p, "RIGHT-HANDED", "ToggleHand", {-330, -170}, {300, 64}));
+  hud.sizeLabel = label(Bound(&hud, "ButtonSize", p, "BUTTONS 100%", "NextSize", {0, -170}, {300, 64}));
+  hud.opacityLabel = label(Bound(&hud, "Opacity", p, "OPACITY 35%", "NextOpacity", {330, -170}, {300, 64}));
   Bound(&menu, "Back", p, "BACK", "SettingsBack", {0, -250}, {260, 64});
   menu.Settings_Menu = &panel;
   panel.SetActive(false);

@@ -6,6 +6,7 @@
 #include "menus/back_key.h"
 #include "menus/loading_screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fade_out.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mirrored_layout.h"
@@ -18,6 +19,7 @@
 #include "race/countdown_beeps.h"
 #include "race/play.h"
 #include "scenes/race_scene_parts.h"
+#include "scenes/race_scene_ui_hud.h"
 
 namespace game {
 
@@ -111,6 +113,11 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   Anchor(Label("LapSlash", h, "/", {}, {30, 50}, 36).gameObject(), topLeft, {285, -76});
   p.TotalLappp = &Label("TotalLappp", h, "1", {}, {60, 50}, 36);
   Anchor(p.TotalLappp->gameObject(), topLeft, {315, -76});
+  // Our own race time, labelled, at the top centre.
+  Anchor(Label("TimeCaption", h, "TIME", {}, {160, 30}, 22, kAccent).gameObject(), {0.5f, 1}, {0, -22});
+  engine::Text& clock = Label("RaceTime", h, "0:00.0", {}, {220, 50}, 40);
+  Anchor(clock.gameObject(), {0.5f, 1}, {0, -60});
+  clock.gameObject().AddComponent<RaceClock>();
   p.GameUII = &hud;
 
   // The race timer counts down to the next ad break: small and said for what it is, under
@@ -131,6 +138,7 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   startBg.raycastTarget = false;
   startBg.gameObject().SetActive(false);
   p.StartText = &Label("StartText", startBg.transform(), "Race to the finish", {0, 0}, {680, 60}, 36);
+  startBg.gameObject().AddComponent<engine::FadeOut>();  // the goal said, it makes way for the race
   p.StartBG = &startBg.gameObject();
   p.StartLevel = {"Finish in the top three to win", "Finish in the top two to win", "Only first place wins"};
 }
@@ -151,14 +159,21 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   // Steering under the left thumb, gas and brake under the right, each kick just above its
   // thumb; a left-handed player gets the mirror image (MirroredLayout).
   GameObject& controls = ui::CreatePanel("ControllerButtons", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
-  controls.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
-  controls.AddComponent<engine::MirroredLayout>();
+  auto& area = controls.AddComponent<engine::SafeArea>();
+  area.fitWidth = kHudWidth;
+  auto& settings = controls.AddComponent<HudSettings>();
+  settings.area = &area;
+  settings.mirror = &controls.AddComponent<engine::MirroredLayout>();
   Transform& c = controls.transform();
   const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
-  Anchor(Control("Left", c, "<", {}, {150, 150}), bottomLeft, {95, 95});
-  Anchor(Control("Right", c, ">", {}, {150, 150}), bottomLeft, {265, 95});
-  Anchor(Control("Brake", c, "BRAKE", {}, {150, 130}), bottomRight, {-265, 85});
-  Anchor(Control("Gas", c, "GAS", {}, {170, 170}), bottomRight, {-95, 105});
+  auto held = [&settings](GameObject& o) -> GameObject& {
+    settings.controls.push_back(o.GetComponent<engine::Image>());
+    return o;
+  };
+  Anchor(held(Control("Left", c, "<", {}, {150, 150})), bottomLeft, {95, 95});
+  Anchor(held(Control("Right", c, ">", {}, {150, 150})), bottomLeft, {265, 95});
+  Anchor(held(Control("Brake", c, "BRAKE", {}, {150, 130})), bottomRight, {-265, 85});
+  Anchor(held(Control("Gas", c, "GAS", {}, {170, 170})), bottomRight, {-95, 105});
   // One pair of kick controls per bike that kicks; the first pair shows unless the choice
   // of kick controls says otherwise.
   for (size_t bike = 1; bike <= 3; ++bike) {
@@ -191,7 +206,7 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   parts.speedometers.push_back(&gauge);
 
   // Held, the race camera looks back.
-  GameObject& lookBack = Control("LookBack", c, "LOOK", {}, {100, 70});
+  GameObject& lookBack = held(Control("LookBack", c, "LOOK", {}, {100, 70}));
   Anchor(lookBack, bottomRight, {-380, 260});
   lookBack.AddComponent<engine::TouchButton>();
 

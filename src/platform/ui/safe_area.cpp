@@ -14,7 +14,8 @@ namespace engine {
 const ClassInfo& SafeArea::StaticClass() {
   static const ClassInfo info = std::move(ClassInfo::Of<SafeArea>("SafeArea")
                                               .Field("fitWidth", &SafeArea::fitWidth)
-                                              .Field("fitHeight", &SafeArea::fitHeight));
+                                              .Field("fitHeight", &SafeArea::fitHeight)
+                                              .Field("scale", &SafeArea::scale));
   return info;
 }
 
@@ -56,7 +57,8 @@ void SafeArea::FitSelf(RectTransform& self, const Rect& parentRect) {
   const Transform* parent = transform().parent();
   if (!parent) return;
   Rect safe = SafeWithin(*parent, parentRect);
-  const float k = ShrinkToFit(safe, fitWidth, fitHeight);
+  const float want = scale > 0 ? scale : 1;
+  const float k = want * ShrinkToFit(safe, fitWidth * want, fitHeight * want);
   ApplyScale(transform(), k, writtenScale_);
   const float s = transform().localScale().x > 0 ? transform().localScale().x : 1;
   Vector2 size{safe.width / s - parentRect.width, safe.height / s - parentRect.height};

@@ -29,6 +29,8 @@ class SafeArea : public Component, public LayoutHook {
   void OnDisable() override { UnregisterLayoutHook(*this); }
   float fitWidth = 0;
   float fitHeight = 0;
+  // The size the player asked for (1: as designed); it holds as far as the screen has room.
+  float scale = 1;
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
 
  private:
