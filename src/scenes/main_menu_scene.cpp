@@ -7,9 +7,12 @@
 #include "menus/menu_script.h"
 #include "platform/core/scene.h"
 #include "menus/quality_setting.h"
+#include "menus/sound_toggle.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
 
@@ -61,6 +64,18 @@ GameObject& SceneButton(Transform& parent, const char* name, const char* label, 
   return b.gameObject();
 }
 
+// Top left: whether sound is on, in plain sight, and a tap to change it.
+void SoundToggleButton(MenuScript& menu, Transform& parent) {
+  engine::Button& button = ui::CreateButton("SoundToggle", parent, "SOUND", {-520, 310}, {220, 60});
+  // Anchored in the safe area's corner, below a banner; the menu's flow keeps clear of it.
+  button.gameObject().GetComponent<engine::RectTransform>()->Set({0, 1}, {0, 1}, {120, -40}, {220, 60});
+  button.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = 1160;
+  auto& toggle = button.gameObject().AddComponent<SoundToggle>();
+  toggle.menu = &menu;
+  toggle.label = button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+  button.onClick.AddOperation(&toggle, "Toggle");
+}
+
 void StartPanel(MenuScript& menu, Transform& canvas) {
   GameObject& starting = Empty("Starting", canvas);
   FlowInFreeSpace(starting, 2);
@@ -77,6 +92,7 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   // The other ways into a race: the mode screen and the practice grid.
   SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
   SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
+  SoundToggleButton(menu, s);
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;

@@ -8,6 +8,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/free_space.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/screen_cover.h"
 #include "platform/ui/selectable.h"
 
@@ -73,11 +74,18 @@ Vector2 BlockSize(const std::vector<Row>& rows, const Vector2& spacing) {
 
 void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   std::vector<Item> items;
+  std::vector<Rect> anchored;  // siblings that place themselves in a corner: kept clear
   for (Transform* child : transform().children()) {
     GameObject& o = child->gameObject();
     if (!o.activeSelf()) continue;
     auto* rt = o.GetComponent<RectTransform>();
     if (!rt || !(rt->anchorMin() == rt->anchorMax())) continue;
+    if (auto* corner = o.GetComponent<SafeAnchor>()) {
+      corner->FitSelf(*rt, own);  // where the pass will put it, now
+      rt->SyncWithin(own);
+      anchored.push_back(rt->screenRect());
+      continue;
+    }
     bool interactive = o.GetComponent<Selectable>() != nullptr;
     items.push_back({rt, rt->sizeDelta(), interactive});
   }
@@ -88,6 +96,7 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   std::vector<Rect> taken;
   if (avoidCovers)
     for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(ScreenToLocalRect(transform(), r));
+  for (const Rect& r : anchored) taken.push_back(ScreenToLocalRect(transform(), r));
   std::vector<Rect> candidates = FreeRects(area, taken);
   if (candidates.empty()) candidates.push_back(area);
 
