@@ -14,6 +14,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_rail.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/viewport_frame.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/touch_button.h"
 #include "race/countdown_beeps.h"
@@ -118,6 +119,10 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   engine::Text& clock = Label("RaceTime", h, "0:00.0", {}, {220, 50}, 40);
   Anchor(clock.gameObject(), {0.5f, 1}, {0, -60});
   clock.gameObject().AddComponent<RaceClock>();
+  // The track's mini-map draws here, under the pause and reset buttons and the ad countdown
+  // (an empty frame: the map is drawn beneath the interface).
+  GameObject& map = ui::CreatePanel("MapFrame", h, {1, 1}, {1, 1}, {-120, -215}, {220, 150}).gameObject();
+  map.AddComponent<engine::ViewportFrame>().cameraName = "MapCam";
   p.GameUII = &hud;
 
   // The race timer counts down to the next ad break: small and said for what it is, under
