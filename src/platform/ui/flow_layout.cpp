@@ -11,6 +11,7 @@
 #include "platform/ui/safe_area.h"
 #include "platform/ui/screen_cover.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slide_rail.h"
 
 namespace engine {
 
@@ -91,12 +92,22 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   }
   if (items.empty()) return;
 
+  // A panel on a slide rail is laid out where it comes to rest (local 0), not where it is
+  // on its way, so its buttons do not move about while it slides.
+  Vector2 shift{0, 0};
+  if (const Transform* holder = transform().parent())
+    if (const auto* rail = holder->gameObject().GetComponent<SlideRail>())
+      shift = Vector2{transform().localPosition().x, transform().localPosition().y} * rail->unit();
+  auto local = [&](const Rect& screen) {
+    Rect r = ScreenToLocalRect(transform(), screen);
+    return Rect{r.x + shift.x, r.y + shift.y, r.width, r.height};
+  };
   // The free part: inside the safe area, outside the reserved ad placements.
-  Rect area = Intersection(own, ScreenToLocalRect(transform(), SafeAreaRect(ScreenSize::width(), ScreenSize::height())));
+  Rect area = Intersection(own, local(SafeAreaRect(ScreenSize::width(), ScreenSize::height())));
   std::vector<Rect> taken;
   if (avoidCovers)
-    for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(ScreenToLocalRect(transform(), r));
-  for (const Rect& r : anchored) taken.push_back(ScreenToLocalRect(transform(), r));
+    for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(local(r));
+  for (const Rect& r : anchored) taken.push_back(local(r));
   std::vector<Rect> candidates = FreeRects(area, taken);
   if (candidates.empty()) candidates.push_back(area);
 
