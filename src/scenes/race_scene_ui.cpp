@@ -40,6 +40,15 @@ constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.35f};
 // The HUD is laid out for a safe area this many canvas units wide; narrower screens (a
 // phone held upright) shrink it as a whole about the corners, so nothing meets.
 constexpr float kHudWidth = 1160;
+constexpr float kHudUprightWidth = 780;  // the gauge above the thumbs instead of between them
+constexpr float kTopUprightWidth = 920;  // the top row: position and lap, time, pause and reset
+
+// Keeps an element in its corner of the safe area, shrinking with the HUD's top row.
+void TopCorner(GameObject& o) {
+  auto& anchor = o.AddComponent<engine::SafeAnchor>();
+  anchor.fitWidth = kHudWidth;
+  anchor.uprightFitWidth = kTopUprightWidth;
+}
 
 // Places an element by its anchor point in the parent (a corner or edge), the position
 // counted from there, and the pivot at its centre.
@@ -99,7 +108,9 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   play& p = *parts.controller;
   // Position and lap at the top left, inside the safe area.
   GameObject& hud = ui::CreatePanel("GameUII", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
-  hud.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
+  auto& top = hud.AddComponent<engine::SafeArea>();
+  top.fitWidth = kHudWidth;
+  top.uprightFitWidth = kTopUprightWidth;
   Transform& h = hud.transform();
   const Vector2 topLeft{0, 1};
   Anchor(Label("PosCaption", h, "POS", {}, {120, 36}, 26, kAccent).gameObject(), topLeft, {70, -24});
@@ -130,12 +141,12 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", canvas, {}, {236, 40}, kPanelShade);
   timerPanel.raycastTarget = false;
   Anchor(timerPanel.gameObject(), {1, 1}, {-128, -104});
-  timerPanel.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(timerPanel.gameObject());
   timerPanel.gameObject().SetActive(false);
   parts.raceTimerPanel = &timerPanel.gameObject();
   engine::Text& count = Label("AdTimerText", canvas, "50", {}, {60, 36}, 26);
   Anchor(count.gameObject(), {1, 1}, {-40, -104});
-  count.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(count.gameObject());
   Label("Caption", count.transform(), "AD BREAK IN", {-100, 0}, {150, 30}, 18, kAccent);
   parts.raceTimerLabel = &count.gameObject();
 
@@ -166,6 +177,7 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   GameObject& controls = ui::CreatePanel("ControllerButtons", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   auto& area = controls.AddComponent<engine::SafeArea>();
   area.fitWidth = kHudWidth;
+  area.uprightFitWidth = kHudUprightWidth;
   auto& settings = controls.AddComponent<HudSettings>();
   settings.area = &area;
   settings.mirror = &controls.AddComponent<engine::MirroredLayout>();
@@ -199,6 +211,10 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   // Speed, gear, revs and shift bar of the player's bike.
   // Between the thumbs, clear of every button.
   GameObject& gauge = ui::CreatePanel("BikeUI", c, {0.5f, 0}, {0.5f, 0}, {0, 90}, {220, 150}).gameObject();
+  // Held upright, above the thumbs: the controls then need less width and stay large.
+  auto& upright = gauge.AddComponent<engine::UprightPlacement>();
+  upright.anchor = {0.5f, 0};
+  upright.position = {0, 410};
   engine::Image& dial = ui::CreateImage("Tachometer", gauge.transform(), {0, 0}, {140, 140}, {0, 0, 0, 0.5f});
   dial.raycastTarget = false;
   engine::Image& needle = ui::CreateImage("Needle", dial.transform(), {0, 0}, {6, 60}, {1, 0.2f, 0.1f, 1});
@@ -216,9 +232,9 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   lookBack.AddComponent<engine::TouchButton>();
 
   p.PAUSEBUTTON = &Bound(p, "PAUSEBUTTON", canvas, "II", "PauseGame", {}, {80, 64});
-  Anchor(*p.PAUSEBUTTON, {1, 1}, {-50, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(Anchor(*p.PAUSEBUTTON, {1, 1}, {-50, -42}).gameObject());
   p.resetbtn = &Bound(p, "resetbtn", canvas, "RESET", "ResetBtn", {}, {120, 64});
-  Anchor(*p.resetbtn, {1, 1}, {-170, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(Anchor(*p.resetbtn, {1, 1}, {-170, -42}).gameObject());
   if (parts.mainCamera)
     if (auto* follow = parts.mainCamera->GetComponent<engine::BikeCamera>()) {
       follow->pauseButton = p.PAUSEBUTTON;
