@@ -15,6 +15,8 @@
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/more_games_scene.h"
+#include "scenes/showroom.h"
 
 namespace game {
 
@@ -164,6 +166,7 @@ void PolicyPanel(MenuScript& menu, Transform& canvas) {
 
 void BuildMainMenuScene(engine::Scene&) {
   Camera();
+  BuildMenuBackdrop();
   SoundService();
   GameObject::Create("QualitySetting").AddComponent<QualitySetting>();
 
@@ -173,7 +176,8 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.BGMSound = &Music();
 
   GameObject& picture = Empty("MainMenuImage", canvas);
-  picture.AddComponent<engine::Image>().color = kBackdrop;
+  // Tinted glass over the 3D backdrop, so the panels read on it.
+  picture.AddComponent<engine::Image>().color = {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.3f};
   menu.MainMenuImage = &picture;
 
   StartPanel(menu, canvas);
@@ -181,6 +185,7 @@ void BuildMainMenuScene(engine::Scene&) {
   SettingsPanel(menu, canvas);
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
+  AddMoreGames(canvas, menu.Starting->transform());
 }
 
 }  // namespace game

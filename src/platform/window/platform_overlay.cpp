@@ -8,6 +8,7 @@
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/full_screen_presenter.h"
 #include "platform/sdk/primary_network.h"
+#include "platform/window/save_problem_box.h"
 
 namespace engine {
 
@@ -154,6 +155,7 @@ std::vector<OverlayBox> PlatformOverlay::Build(int w, int h) {
   if (FullScreenAdPresenter* p = Presenter(); p && p->showing())
     AddFullScreenAd(*p->current(), p->Countdown(), w, h, dp, out);
   if (PrimaryAdNetwork* primary = Primary(); primary && primary->consentFormShowing()) AddConsentForm(w, h, dp, out);
+  AddSaveProblemBox(w, h, dp, out);
   return out;
 }
 
