@@ -142,7 +142,13 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   float y = best.area.center().y + block.y * s * 0.5f;
   const Vector2 centre = own.center();
   for (const Row& row : rows) {
-    float x = best.area.center().x - row.width * s * 0.5f;
+    // The block's scale is set by the buttons; a title or caption wider than the free part
+    // shrinks on its own row, so it is never cut off at a screen edge or hidden by an ad.
+    bool anyInteractive = false;
+    for (const Item* it : row.items) anyInteractive = anyInteractive || it->interactive;
+    const float rowScale =
+        !anyInteractive && row.width * s > best.area.width ? best.area.width / std::max(1.0f, row.width) : s;
+    float x = best.area.center().x - row.width * rowScale * 0.5f;
     for (const Item* it : row.items) {
       RectTransform& rt = *it->rt;
       Transform& t = rt.transform();
@@ -150,17 +156,17 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
       auto written = writtenScale_.find(&t);
       float current = t.localScale().x;
       bool ours = written == writtenScale_.end() ? current == 1.0f : current == written->second;
-      float k = ours ? s : current;
-      if (ours && current != s) t.SetLocalScale({s, s, t.localScale().z});
-      if (ours) writtenScale_[&t] = s;
-      Vector2 mid{x + it->size.x * s * 0.5f, y - row.height * s * 0.5f};
+      float k = ours ? rowScale : current;
+      if (ours && current != rowScale) t.SetLocalScale({rowScale, rowScale, t.localScale().z});
+      if (ours) writtenScale_[&t] = rowScale;
+      Vector2 mid{x + it->size.x * rowScale * 0.5f, y - row.height * rowScale * 0.5f};
       Vector2 pivotOffset{(rt.pivot().x - 0.5f) * it->size.x * k, (rt.pivot().y - 0.5f) * it->size.y * k};
       Vector2 pos = mid + pivotOffset - centre;
       if (!(rt.anchorMin() == Vector2{0.5f, 0.5f}) || !(rt.anchoredPosition() == pos))
         rt.Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, it->size, rt.pivot());
-      x += (it->size.x + spacing.x) * s;
+      x += (it->size.x + spacing.x) * rowScale;
     }
-    y -= (row.height + spacing.y) * s;
+    y -= row.height * rowScale + spacing.y * s;
   }
   (void)self;
 }
