@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -174,6 +175,8 @@ void DressRacedTrack(const TrackSet& set, const TrackSceneObjects& objects) {
   ApplyTrackLook(layout->theme);
   if (const TrackCourse* course = set.world.FindCourse(layout->course)) StartFinishGantries(*track, *course, *level);
   BatchTrackDressing(*track);
+  // The dressing and the bikes fade out past this at the default quality (less on lower ones).
+  engine::RenderSettings::SetLayerCullDistance(kDetailLayer, kDetailCullMetres);
 }
 
 }  // namespace

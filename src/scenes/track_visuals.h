@@ -23,6 +23,8 @@ inline constexpr const char* kPropsModel = "props.glb";
 // The layer of what the mini-map leaves out (the merged dressing, the bikes' and riders'
 // models): each thing on it would cost the map camera a draw for a few pixels.
 inline constexpr int kDetailLayer = 9;
+// How far the race draws that layer at lodBias 1 (the quality level scales it).
+inline constexpr float kDetailCullMetres = 650.0f;
 // Puts every object from `root` down that draws a mesh on kDetailLayer.
 void ToDetailLayer(engine::GameObject& root);
 

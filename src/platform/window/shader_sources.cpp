@@ -36,7 +36,8 @@ void main() {
 )";
 
 // Lighting is done in linear light and written back gamma-encoded: colours, textures and
-// vertex colours are authored as seen on screen (sRGB), so they are decoded first.
+// vertex colours are authored as seen on screen (sRGB), so they are decoded first. The
+// light, sky and fog colours arrive decoded already (once per draw, not per pixel).
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
@@ -57,7 +58,7 @@ uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
-uniform vec4 uSkyUp;            // the sky's light from above and from the ground (sRGB)
+uniform vec4 uSkyUp;            // the sky's light from above and from the ground
 uniform vec4 uSkyDown;
 uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
@@ -112,8 +113,8 @@ void main() {
     float shadow = diffuse > 0.0 ? Lit() : 1.0;
     // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
     float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
-    vec3 sky = mix(Linear(uSkyDown.rgb), Linear(uSkyUp.rgb), 0.5 + 0.5 * n.y) * ambientScale;
-    vec3 sun = Linear(uSunColor.rgb) * 2.2;
+    vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
+    vec3 sun = uSunColor.rgb * 2.2;
     rgb = albedo * (sky + sun * diffuse * shadow);
     if (uSurface == 1) {
       float gloss = vSurface.x;
@@ -124,7 +125,7 @@ void main() {
       rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
       // Smooth paint and chrome mirror the sky at grazing angles.
       float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-      rgb += Linear(uSkyUp.rgb) * ambientScale * fresnel * gloss * 0.6;
+      rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
     }
   }
   if (uFogMode != 0) {
@@ -133,7 +134,7 @@ void main() {
     if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) f = exp(-uFogParams.x * d);
     else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    rgb = mix(Linear(uFogColor.rgb), rgb, f);
+    rgb = mix(uFogColor.rgb, rgb, f);
   }
   fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), base.a);
 }
