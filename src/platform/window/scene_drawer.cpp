@@ -27,9 +27,9 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = it(r, c);
 }
 
-// As the mesh shader decodes its colours (a plain 2.2 curve), for colours set once a draw.
+// As the mesh shader decodes its colours (a gamma of 2), for colours set once a draw.
 Color ToLinear(const Color& c) {
-  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  auto f = [](float v) { return v * v; };
   return {f(c.r), f(c.g), f(c.b), c.a};
 }
 

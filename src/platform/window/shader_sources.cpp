@@ -65,7 +65,9 @@ uniform vec4 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
 
-vec3 Linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// A gamma of 2 (square in, square root out): within a few levels of the sRGB curve, and far
+// cheaper per pixel than pow on a software renderer.
+vec3 Linear(vec3 c) { return c * c; }
 
 float Lit() {
   if (uShadowMode == 0) return 1.0;
@@ -124,7 +126,8 @@ void main() {
       float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
       rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
       // Smooth paint and chrome mirror the sky at grazing angles.
-      float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+      float rim = 1.0 - max(dot(n, toEye), 0.0);
+      float fresnel = rim * rim * rim * rim;
       rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
     }
   }
@@ -136,7 +139,7 @@ void main() {
     else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
     rgb = mix(uFogColor.rgb, rgb, f);
   }
-  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), base.a);
+  fragColor = vec4(sqrt(max(rgb, vec3(0.0))), base.a);
 }
 )";
 
@@ -190,7 +193,7 @@ void main() {
     float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
     rgb = texture(uTexture, vec2(u, v)).rgb * uZenith.rgb;
   } else if (dir.y >= 0.0) {
-    rgb = mix(uHorizon.rgb, uZenith.rgb, pow(dir.y, 0.5));
+    rgb = mix(uHorizon.rgb, uZenith.rgb, sqrt(dir.y));
     float sun = max(dot(dir, uToLight), 0.0);
     float clear = 1.0 - uClouds;
     rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);
