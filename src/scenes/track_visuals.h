@@ -46,6 +46,9 @@ void AttachPropLook(engine::GameObject& o, const std::string& kind, const engine
 void BoxPropLook(engine::GameObject& o, const std::string& kind, const engine::Vector3& size,
                  const std::string& theme);
 
+// The ambient light of the outdoor scenes (the engine's default).
+inline constexpr engine::Color kOutdoorAmbient{0.21f, 0.23f, 0.26f, 1.0f};
+
 // The sky, the distance fog and the ground's tint of a track theme, for the race scene being
 // built (its sky may be switched later by the race's own sky changer).
 void ApplyTrackLook(const std::string& theme);
