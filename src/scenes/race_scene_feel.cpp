@@ -1,7 +1,10 @@
-// The race's feel over the HUD: the view widening and streaks at speed, and a flash, a
-// caption and sparks when a rider goes down. A canvas of its own above the race's, taking no
+// The race's feel over the HUD: the view widening and streaks at speed, a flash, a caption
+// and sparks when a rider goes down, confetti at the finish, dust off the road. A canvas of its own above the race's, taking no
 // touches, so it never covers a control.
+#include "core/game_manager.h"
+#include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
+#include "feel/off_road_dust.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -79,6 +82,61 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
   }
 }
 
+void BuildFinishBurst(GameObject& layer) {
+  GameObject& confettiObject = GameObject::Create("FinishConfetti");
+  auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
+  confetti.playOnAwake = false;
+  confetti.loop = false;
+  confetti.emissionEnabled = false;
+  confetti.startColor = {1.0f, 0.8f, 0.1f, 1.0f};
+  confetti.startLifetime = 1.6f;
+  confetti.startSpeed = 7.0f;
+  confetti.startSize = 0.12f;
+  confetti.gravityModifier = 0.35f;
+  confetti.shapeAngle = 40.0f;
+  confetti.shapeRadius = 0.8f;
+  confetti.maxParticles = 200;
+  confettiObject.AddComponent<engine::ParticleSystemRenderer>();
+
+  engine::Text& caption =
+      engine::ui::CreateLabel("FinishCaption", layer.transform(), "FINISH!", {0, 60}, {900, 150}, 120, {1, 0.8f, 0.1f, 1});
+  caption.fontStyle = engine::FontStyle::Bold;
+  auto& burst = layer.AddComponent<FinishBurst>();
+  burst.confetti = &confetti;
+  burst.caption = &caption;
+  burst.finished = [] { return GameManager::Instance().level_completed; };
+  burst.where = [] {
+    GameObject* bike = PlayerBike();
+    return bike ? &bike->transform() : nullptr;
+  };
+}
+
+void BuildOffRoadDust(GameObject& layer) {
+  GameObject& dustObject = GameObject::Create("OffRoadDust");
+  auto& dust = dustObject.AddComponent<engine::ParticleSystem>();
+  dust.playOnAwake = false;
+  dust.startColor = {0.55f, 0.48f, 0.33f, 0.7f};
+  dust.startLifetime = 0.9f;
+  dust.startSpeed = 2.5f;
+  dust.startSize = 0.35f;
+  dust.gravityModifier = 0.15f;
+  dust.shapeAngle = 35.0f;
+  dust.shapeRadius = 0.2f;
+  dust.maxParticles = 150;
+  dustObject.AddComponent<engine::ParticleSystemRenderer>();
+  auto& offRoad = layer.AddComponent<OffRoadDust>();
+  offRoad.dust = &dust;
+  offRoad.bike = [] {
+    GameObject* bike = PlayerBike();
+    return bike ? &bike->transform() : nullptr;
+  };
+  offRoad.speedKmh = [] {
+    GameObject* bike = PlayerBike();
+    auto* c = bike ? bike->GetComponent<engine::BikeController>() : nullptr;
+    return c ? c->speed() : 0.0f;
+  };
+}
+
 }  // namespace
 
 void BuildRaceFeel(RaceSceneParts& parts) {
@@ -86,6 +144,8 @@ void BuildRaceFeel(RaceSceneParts& parts) {
   GameObject& layer = engine::ui::CreatePanel("Feel", canvas.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   BuildSpeedFeel(layer, parts);
   BuildKnockdowns(layer, parts);
+  BuildFinishBurst(layer);
+  BuildOffRoadDust(layer);
 }
 
 }  // namespace game

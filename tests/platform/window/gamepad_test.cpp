@@ -141,11 +141,13 @@ TEST_F(GamepadTest, TriggersAndStickDriveWithHysteresis) {
   }
 }
 
-TEST_F(GamepadTest, BIsTheBackKey) {
+TEST_F(GamepadTest, BIsTheBackKeyAndAConfirms) {
   SetButton(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   SetButton(SDL_CONTROLLER_BUTTON_B, false);
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "A presses the focused menu button";
 }
 
 TEST_F(GamepadTest, SteeringHeldByStickAndDpadGoesUpWithTheLastOfThem) {
