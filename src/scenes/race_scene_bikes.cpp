@@ -161,6 +161,8 @@ void RivalBike(play& p, size_t i) {
   bike.AddComponent<engine::VehicleController>();
   bike.AddComponent<engine::AIVehicleController>();
   BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i]);
+  static const char* const kNumbers[] = {"17", "42", "88"};
+  AddRaceNumber(bike, kNumbers[i % 3]);
   Rider(bike, kRivalPaint[i]);
   BuildMapMarker(bike, kRivalMarker);
   p.aiBikes.push_back(&bike);
