@@ -10,6 +10,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/ui/selectable.h"
 #include "platform/vehicles/rider_animation.h"
 #include "race/play.h"
@@ -150,6 +151,19 @@ void BindKickButton(GameObject& button, bool right) {
   });
 }
 
+// The kick controls follow the bike the race gives the player: KickController shows the
+// pair of bike 1, 2 or 3 from "currentBike", so the choice is stored there; the pairs sit in
+// the same place, so every other pair starts hidden. Bike 4 has no pair of its own and
+// KickController enables none for it: the scene keeps the first pair shown for it.
+void ChooseKickControls(const std::vector<GameObject*>& buttons) {
+  const int bike = engine::PlayerPrefs::GetInt("thatbike", 1);
+  if (engine::PlayerPrefs::GetInt("currentBike", 0) != bike || !engine::PlayerPrefs::HasKey("currentBike"))
+    engine::PlayerPrefs::SetInt("currentBike", bike);
+  const bool ownPair = bike >= 1 && bike <= 3;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->SetActive(!ownPair && i < 2);
+}
+
 }  // namespace
 
 void AttachKickCombat(RaceSceneParts& parts) {
@@ -166,6 +180,7 @@ void AttachKickCombat(RaceSceneParts& parts) {
   for (const auto* list : {&race.bikes, &race.aiBikes})
     for (GameObject* bike : *list)
       if (bike) engine::Physics::IgnoreCollisionsWithin(bike->transform());
+  ChooseKickControls(parts.kickButtons);
   // Left then right, a pair per bike that kicks.
   for (size_t i = 0; i < parts.kickButtons.size(); ++i)
     if (GameObject* button = parts.kickButtons[i]) BindKickButton(*button, i % 2 == 1);
