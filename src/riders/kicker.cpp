@@ -11,6 +11,7 @@
 #include "riders/assign_ik.h"
 #include "riders/kick_handler.h"
 #include "riders/kick_recovery.h"
+#include "riders/race_tally.h"
 
 namespace game {
 
@@ -69,6 +70,7 @@ Vector3 Kicker::PushDirection(const GameObject& victim) const {
 void Kicker::RivalKick(GameObject& bike) {
   auto* rider = bike.GetComponentInChildren<engine::RiderAnimation>();
   if (!rider) return;
+  if (!rider->down()) ++RaceTally::Current().kicksTaken;
   rider->ActiveRagdoll();
   if (auto* body = bike.GetComponent<engine::Rigidbody>()) body->AddForce(PushDirection(bike) * thurst, ForceMode::Impulse);
 }
@@ -78,6 +80,7 @@ void Kicker::PlayerKick() {
   // Each missing part ends the kick there; what came before it stands.
   auto* victim = temp1->GetComponentInChildren<AssignIk>();
   if (!victim) return;
+  if (!victim->fallen()) ++RaceTally::Current().kicksGiven;
   victim->ActiveRagdoll();
   auto* ai = temp1->GetComponent<engine::AIVehicleController>();
   if (!ai) return;
