@@ -65,7 +65,7 @@ struct PilotSettings {
   float kickSwingRoom = 0.75f;  // metres: a rival level and nearer than this is already at the boot
   float kickReachAhead = 0.9f;  // metres ahead or behind where boot and receiver meet
   float kickLead = 0.35f;       // seconds of the kick the leg is out for a rival closing in
-  float kickEvery = 0.8f;       // seconds between kicks
+  float kickEvery = 0.62f;       // seconds between kicks
 };
 
 class Autopilot {

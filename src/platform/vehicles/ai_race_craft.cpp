@@ -18,6 +18,10 @@ constexpr float kGentleRadius = 90.0f;  // metres: a bend this wide is ridden in
 constexpr float kTightRadius = 25.0f;   // metres: a bend this tight gets the whole shift
 constexpr float kRoadRoom = 1.5f;       // metres past the widest lane a pass may use
 constexpr float kDefendBehind = 12.0f;  // metres: a bike closing from this near is covered
+constexpr float kDefendFaster = 4.0f;   // m/s: a bike closing faster than this is let by
+constexpr float kDefendShift = 0.8f;    // metres it leans over to cover a bike
+constexpr float kHeldDrag = 10.0f;      // a body dragged harder than this is held in place
+constexpr float kResetRoom = 4.0f;      // metres clear round the spot it is put back on
 
 Vector3 Flat(Vector3 v) {
   v.y = 0;
@@ -71,7 +75,10 @@ float AIVehicleController::PlanLane(const WaypointContainer& r, const Vector3& p
     if (ahead > -3.0f && ahead < look && myLaneGap < passingGap && std::fabs(side) < passingGap + 1 &&
         speed < v + 0.5f && ahead < blockAhead)
       blockAhead = ahead, blockSide = side, blockSpeed = speed;
-    if (ahead < -2.0f && ahead > -kDefendBehind && speed > v + 1.0f && -ahead < chaseBehind)
+    // A bike only a little faster is worth covering; a much faster one gets by anyway, and
+    // leaning over into its path would only bring the two together.
+    if (ahead < -2.0f && ahead > -kDefendBehind && speed > v + 1.0f && speed < v + kDefendFaster &&
+        std::fabs(side) < passingGap / 2 && -ahead < chaseBehind)
       chaseBehind = -ahead, chaseSide = side;
     if (std::fabs(ahead) < 3.0f && std::fabs(side) < passingGap && (besideSide == 0 || std::fabs(side) < std::fabs(besideSide)))
       besideSide = side == 0 ? 0.01f : side;
@@ -83,16 +90,20 @@ float AIVehicleController::PlanLane(const WaypointContainer& r, const Vector3& p
     const float otherLane = lane_ + blockSide;
     const float left = otherLane - passingGap, rightLane = otherLane + passingGap;
     const bool roomLeft = left >= -road, roomRight = rightLane <= road;
-    if (roomLeft && roomRight) want = std::fabs(left - want) < std::fabs(rightLane - want) ? left : rightLane;
-    else if (roomLeft) want = left;
-    else if (roomRight) want = rightLane;
+    // Once a side is picked it keeps to it while the pass lasts, so it does not weave.
+    if (passSide_ == 0 && roomLeft && roomRight)
+      passSide_ = std::fabs(left - lane_) < std::fabs(rightLane - lane_) ? -1 : 1;
+    else if (passSide_ == 0 || (passSide_ < 0 && !roomLeft) || (passSide_ > 0 && !roomRight))
+      passSide_ = roomLeft ? -1 : roomRight ? 1 : 0;
+    if (passSide_ < 0) want = left;
+    else if (passSide_ > 0) want = rightLane;
     else if (blockAhead > 0 && blockAhead < 10.0f) follow = std::max(blockSpeed, 0.0f);  // no room: wait behind it
-  } else if (besideSide != 0) {
+  } else if (passSide_ = 0; besideSide != 0) {
     // Side by side: a gap's width apart, not rubbing elbows.
     want = std::clamp(lane_ + besideSide + (besideSide > 0 ? -passingGap : passingGap), -road, road);
   } else if (chaseBehind < 1e8f && sharp > 0.3f) {
     // Cover the line of the bike coming up, as far as its skill goes.
-    want = std::clamp(want + std::clamp(chaseSide, -kLineShift, kLineShift) * sharp, -road, road);
+    want = std::clamp(want + std::clamp(chaseSide, -kDefendShift, kDefendShift) * sharp, -road, road);
   }
   return want;
 }
@@ -100,6 +111,11 @@ float AIVehicleController::PlanLane(const WaypointContainer& r, const Vector3& p
 // Progress is waypoints passed less the distance left to the next: it must grow by a few
 // metres every `stuckSeconds`, whatever the vehicle's own backing off tries meanwhile.
 void AIVehicleController::WatchProgress(const WaypointContainer& r, float dt) {
+  // Held on the grid (the race holds its bikes with a heavy drag until the start) is not stuck.
+  if (const auto* body = gameObject().GetComponent<Rigidbody>(); body && body->drag > kHeldDrag) {
+    watchFor_ = -1;
+    return;
+  }
   const float progress =
       waypointsPassed_ * 1000.0f - (r.waypoints()[target_]->position() - transform().position()).magnitude();
   if (progress > watchBest_ + 3.0f || watchFor_ < 0) {
@@ -108,7 +124,16 @@ void AIVehicleController::WatchProgress(const WaypointContainer& r, float dt) {
     return;
   }
   watchFor_ += dt;
-  if (watchFor_ >= stuckSeconds) PutBackOnRoute(r);
+  if (watchFor_ >= stuckSeconds && RoomAt(LanePoint(r, (target_ - 1 + r.count()) % r.count()))) PutBackOnRoute(r);
+}
+
+// No other bike within a bike's length of the spot: it is not put back into someone.
+bool AIVehicleController::RoomAt(const Vector3& spot) const {
+  for (const GameObject* other : traffic)
+    if (other && other != &gameObject() && other->activeInHierarchy() &&
+        Flat(other->transform().position() - spot).sqrMagnitude() < kResetRoom * kResetRoom)
+      return false;
+  return true;
 }
 
 void AIVehicleController::PutBackOnRoute(const WaypointContainer& r) {

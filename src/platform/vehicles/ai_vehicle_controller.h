@@ -76,6 +76,7 @@ class AIVehicleController : public Component {
   float RacingLineShift(const WaypointContainer& r, const Vector3& heading) const;
   void WatchProgress(const WaypointContainer& r, float dt);
   void PutBackOnRoute(const WaypointContainer& r);
+  bool RoomAt(const Vector3& spot) const;
 
   VehicleController* vehicle_ = nullptr;
   GameObject* routeSeen_ = nullptr;
@@ -87,6 +88,7 @@ class AIVehicleController : public Component {
   float baseLane_ = 0;
   float targetSpeed_ = 0;
   bool passing_ = false;
+  int passSide_ = 0;  // the side it passes on: -1 left, +1 right, 0 none picked
   int resets_ = 0;
   float watchBest_ = 0, watchFor_ = 0;  // best progress seen and seconds since it improved
   mutable std::vector<Vector3> lanePoints_;  // scratch for BendLimit: lane points from target_ on
