@@ -1,6 +1,8 @@
-// The race's feel over the HUD: the view widening and streaks at speed, and a flash, a
-// caption and sparks when a rider goes down. A canvas of its own above the race's, taking no
+// The race's feel over the HUD: the view widening and streaks at speed, a flash, a caption
+// and sparks when a rider goes down, and confetti at the finish. A canvas of its own above the race's, taking no
 // touches, so it never covers a control.
+#include "core/game_manager.h"
+#include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
@@ -79,6 +81,35 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
   }
 }
 
+void BuildFinishBurst(GameObject& layer) {
+  GameObject& confettiObject = GameObject::Create("FinishConfetti");
+  auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
+  confetti.playOnAwake = false;
+  confetti.loop = false;
+  confetti.emissionEnabled = false;
+  confetti.startColor = {1.0f, 0.8f, 0.1f, 1.0f};
+  confetti.startLifetime = 1.6f;
+  confetti.startSpeed = 7.0f;
+  confetti.startSize = 0.12f;
+  confetti.gravityModifier = 0.35f;
+  confetti.shapeAngle = 40.0f;
+  confetti.shapeRadius = 0.8f;
+  confetti.maxParticles = 200;
+  confettiObject.AddComponent<engine::ParticleSystemRenderer>();
+
+  engine::Text& caption =
+      engine::ui::CreateLabel("FinishCaption", layer.transform(), "FINISH!", {0, 60}, {900, 150}, 120, {1, 0.8f, 0.1f, 1});
+  caption.fontStyle = engine::FontStyle::Bold;
+  auto& burst = layer.AddComponent<FinishBurst>();
+  burst.confetti = &confetti;
+  burst.caption = &caption;
+  burst.finished = [] { return GameManager::Instance().level_completed; };
+  burst.where = [] {
+    GameObject* bike = PlayerBike();
+    return bike ? &bike->transform() : nullptr;
+  };
+}
+
 }  // namespace
 
 void BuildRaceFeel(RaceSceneParts& parts) {
@@ -86,6 +117,7 @@ void BuildRaceFeel(RaceSceneParts& parts) {
   GameObject& layer = engine::ui::CreatePanel("Feel", canvas.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   BuildSpeedFeel(layer, parts);
   BuildKnockdowns(layer, parts);
+  BuildFinishBurst(layer);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // and a rider going down flashes the screen, names who fell, fades, and throws sparks.
 #include <gtest/gtest.h>
 
+#include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
@@ -101,6 +102,31 @@ TEST_F(FeelTest, ARiderGoingDownFlashesNamesWhoFellAndFades) {
   EXPECT_EQ(caption.text, "YOU'RE DOWN!");
   EXPECT_GT(flash.color.r, flash.color.g) << "red for the player";
   EXPECT_EQ(knock.knockdowns(), 2);
+}
+
+TEST_F(FeelTest, TheFinishBurstsOnceAndItsCaptionFades) {
+  engine::Text& caption = engine::ui::CreateLabel("Finish", layer->transform(), "FINISH!", {0, 0}, {600, 120}, 96);
+  GameObject& confettiObject = GameObject::Create("Confetti");
+  auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
+  confetti.playOnAwake = false;
+  confetti.emissionEnabled = false;
+  bool finished = false;
+  auto& burst = layer->AddComponent<FinishBurst>();
+  burst.caption = &caption;
+  burst.confetti = &confetti;
+  burst.finished = [&] { return finished; };
+  world.RunFor(1.0);
+  EXPECT_FALSE(caption.gameObject().activeSelf());
+  EXPECT_EQ(confetti.particleCount(), 0);
+  finished = true;
+  world.Frame();
+  EXPECT_TRUE(burst.fired());
+  EXPECT_TRUE(caption.gameObject().activeSelf());
+  EXPECT_GT(confetti.particleCount(), 0);
+  world.RunFor(burst.seconds + 0.1);
+  EXPECT_FALSE(caption.gameObject().activeSelf());
+  world.RunFor(3.0);
+  EXPECT_FALSE(caption.gameObject().activeSelf()) << "once a race";
 }
 
 }  // namespace

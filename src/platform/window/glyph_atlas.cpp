@@ -76,6 +76,7 @@ std::string GlyphAtlas::ResolveFile(const std::string& fontName, FontStyle style
     case FontStyle::Normal: break;
   }
   suffixes.push_back("");
+  suffixes.push_back("-Regular");  // Noto names its upright face
   std::string base = fontName;
   if (base.size() > 4 && base.compare(base.size() - 4, 4, ".ttf") == 0) base.resize(base.size() - 4);
   // Only plain file names: a font name never reaches outside the font directory.
