@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "scenes/garage_scene_hud.h"
+#include "scenes/garage_scene_cameras.h"
 #include "scenes/garage_scene_stats.h"
 #include "scenes/race_scene_models.h"
 
@@ -110,6 +111,7 @@ void BuildGarageScene(engine::Scene&) {
 
   BuildGarageHud(g);
   BuildGarageStats(g);
+  BuildGarageCameras();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "cameras/orbit_cameras.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "core/game_manager.h"
@@ -144,6 +145,9 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   auto& cam = lens.AddComponent<engine::Camera>();
   cam.depth = 2;
   cam.cullingMask &= ~(1 << kMapIconLayer);
+  // Shown at the finish: it circles where the bike crossed and keeps the bike in sight.
+  lens.AddComponent<camerascript>().car = &bike;
+  lens.AddComponent<camscr>().bike = &bike;
 
   GameObject& confetti = GameObject::Create("Particles", &bike.transform());
   confetti.SetActive(false);

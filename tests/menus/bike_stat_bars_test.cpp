@@ -59,3 +59,18 @@ TEST_F(GarageStats, TheBarsFollowTheBikeOnDisplayAndShowEachBikesStrength) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// One of the three show cameras is on each time the garage opens.
+TEST_F(GarageStats, OneOfTheShowCamerasIsOn) {
+  GameObject* cams = world.FindPath("GarageCams", true);
+  ASSERT_NE(cams, nullptr);
+  int on = 0;
+  for (engine::Transform* c : cams->transform().children()) on += c->gameObject().activeSelf();
+  EXPECT_EQ(on, 1);
+}
+
+}  // namespace
+}  // namespace game
