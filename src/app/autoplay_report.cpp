@@ -21,6 +21,7 @@ std::string ReportJson(const RaceReport& r) {
   j["wall_seconds"] = ms(r.wallSeconds);
   j["coins"] = r.coins;
   j["levelAt"] = r.levelAt;
+  j["saved"] = r.saved;
   j["overtakes"] = r.overtakes;
   j["kicks_given"] = r.kicksGiven;
   j["kicks_taken"] = r.kicksTaken;

@@ -1,7 +1,7 @@
 #pragma once
 // The line the autoplay prints for each race: one JSON object,
 //   {"level":N,"bike":N,"laps":N,"result":"win"|"loss"|"none","place":N|null,
-//    "sim_seconds":X,"wall_seconds":X,"coins":N,"levelAt":N,
+//    "sim_seconds":X,"wall_seconds":X,"coins":N,"levelAt":N,"saved":true|false,
 //    "overtakes":N,"kicks_given":N,"kicks_taken":N}
 #include <optional>
 #include <string>
@@ -18,6 +18,7 @@ struct RaceReport {
   double wallSeconds = 0;      // real time the race took to run here
   int coins = 0;               // "Coins" once the result is shown
   int levelAt = 0;             // "levelAt" then
+  bool saved = true;           // whether those values are on disk (false: the store cannot write)
   int overtakes = 0;           // changes of place between any two riders during the race
   int kicksGiven = 0;          // the player's kicks that threw a rival off
   int kicksTaken = 0;          // rivals' kicks that threw the player off

@@ -113,7 +113,7 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   bike.SetActive(false);  // the controller shows the chosen one
   auto& controller = bike.AddComponent<engine::BikeController>();
   engine::ApplyBikeSpec(engine::Bikes().Bike(static_cast<int>(i) + 1), controller);
-  GameObject& handlebar = BuildBikeModel(bike, kBikePaint[i]);
+  GameObject& handlebar = BuildBikeModel(bike, static_cast<int>(i), kBikePaint[i]);
   controller.leanPivot = &bike.transform().Find("Model")->gameObject();
   GameObject& rider = Rider(bike, kRiderSuit[i]);
   // The rider sits straight on the bike: a fallen rider is put back as a direct child.
@@ -172,7 +172,7 @@ void RivalBike(play& p, size_t i) {
   engine::ApplyBikeSpec(engine::Bikes().Bike(RivalBikeNumber(GameManager::currentLevel, i)),
                        bike.AddComponent<engine::VehicleController>());
   bike.AddComponent<engine::AIVehicleController>();
-  BuildBikeModel(bike, kRivalPaint[i]);
+  BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i]);
   Rider(bike, kRivalPaint[i]);
   BuildMapMarker(bike, kRivalMarker);
   p.aiBikes.push_back(&bike);

@@ -21,7 +21,9 @@ TEST(AutoplayReport, OneJsonObjectWithTheFieldsInOrder) {
   r.kicksTaken = 3;
   EXPECT_EQ(ReportJson(r),
             R"({"level":7,"bike":2,"laps":2,"result":"win","place":1,"sim_seconds":194.383,"wall_seconds":7.569,)"
-            R"("coins":300,"levelAt":8,"overtakes":11,"kicks_given":2,"kicks_taken":3})");
+            R"("coins":300,"levelAt":8,"saved":true,"overtakes":11,"kicks_given":2,"kicks_taken":3})");
+  r.saved = false;
+  EXPECT_NE(ReportJson(r).find(R"("levelAt":8,"saved":false,)"), std::string::npos);
   r.result = "none";
   r.place.reset();
   r.simSeconds = 600;
