@@ -17,6 +17,7 @@
 #include "platform/vehicles/rider_animation.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "race/play.h"
+#include "riders/lean_with_bike.h"
 #include "riders/race_tally.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
@@ -119,6 +120,8 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   // The rider sits straight on the bike: a fallen rider is put back as a direct child.
   controller.riderMount = &bike;
   SeatPlayerRider(bike, rider, handlebar);
+  // Seated, the rider leans into the bends with the bike's model.
+  rider.AddComponent<LeanWithBike>().pivot = &controller.leanPivot->transform();
   parts.handlebars.push_back(&handlebar);
 
   GameObject& exhaust = GameObject::Create("Exhaust", &bike.transform());
