@@ -17,6 +17,7 @@
 #include "race/gameplayui.h"
 #include "scenes/gameplay_alt_riders.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -115,6 +116,7 @@ void BuildGameplayAltScene(engine::Scene&) {
   screen.pausepanel = &pause;
   screen.loadingpanel = &Panel("LoadingPanel", c, "LOADING...");
   screen.loadingad = &Panel("LoadingAdPanel", c, "LOADING... AN AD MAY SHOW");
+  AddRingCourse();
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "scenes/garage_scene_cameras.h"
 #include "scenes/garage_scene_stats.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/scene_effects.h"
 #include "scenes/showroom.h"
 
 namespace game {
@@ -115,6 +116,7 @@ void BuildGarageScene(engine::Scene&) {
   BuildGarageHud(g);
   BuildGarageStats(g);
   BuildGarageCameras();
+  AddGarageEffects(g);
 }
 
 }  // namespace game
