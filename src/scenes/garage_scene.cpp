@@ -11,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "scenes/garage_scene_hud.h"
+#include "scenes/offer_scenes.h"
 #include "scenes/race_scene_models.h"
 
 namespace game {
@@ -108,6 +109,7 @@ void BuildGarageScene(engine::Scene&) {
   g.StartEngineS = &Source("StartEngineS", "EngineLoop", false);
 
   BuildGarageHud(g);
+  BuildGarageOffers(g);
 }
 
 }  // namespace game

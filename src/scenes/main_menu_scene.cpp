@@ -9,6 +9,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/offer_scenes.h"
 
 namespace game {
 
@@ -139,6 +140,7 @@ void BuildMainMenuScene(engine::Scene&) {
   SettingsPanel(menu, canvas);
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
+  BuildMainMenuOffers(canvas);
 }
 
 }  // namespace game
