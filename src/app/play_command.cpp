@@ -19,13 +19,16 @@ const std::vector<OptionSpec> kPlayOptions = {
     {"ads", true, "PROFILE", "how the simulated ad networks behave (default: player; see below)"},
     {"seed", true, "S", "seed of the random source (default: from the clock)"},
     {"mute", false, "", "no sound output"},
+    {"fps", false, "", "a frame-rate counter in the corner; the median and 99th-percentile frame time on exit"},
     {"data-dir", true, "DIR", "where the settings are kept"},
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute]";
+const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute] [--fps]";
 const char* kControls =
     "\ncontrols: touch or click the on-screen buttons; on a keyboard the arrows or W A S D are gas,\n"
-    "brake, left and right, Z and X kick left and right, P pauses, R resets the bike, Escape is back.\n";
+    "brake, left and right, Z and X kick left and right, P pauses, R resets the bike, Escape is back.\n"
+    "A game controller: right and left trigger gas and brake, the left stick or the d-pad steers,\n"
+    "the shoulder buttons kick, Start pauses, Y resets the bike, B is back.\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace play: %s\n%s", error.c_str(), UsageText("play", kSynopsis, kPlayOptions).c_str());
@@ -89,7 +92,9 @@ int PlayCommand(const Args& args) {
     return 1;
   }
   InstallColliderPicker();
+  runner.ShowFrameRate(o.Has("fps"));
   runner.Run();
+  if (o.Has("fps")) std::printf("frame time over %s\n", runner.frameTimes().Summary().c_str());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "menus/main_menu_canvas.h"
 #include "menus/menu_script.h"
 #include "menus/quality_setting.h"
+#include "menus/sound_toggle.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
@@ -49,6 +50,15 @@ GameObject& Empty(const char* name, Transform& parent) {
   return ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
 }
 
+// Top left: whether sound is on, in plain sight, and a tap to change it.
+void SoundToggleButton(MenuScript& menu, Transform& parent) {
+  engine::Button& button = ui::CreateButton("SoundToggle", parent, "SOUND", {-520, 310}, {220, 60});
+  auto& toggle = button.gameObject().AddComponent<SoundToggle>();
+  toggle.menu = &menu;
+  toggle.label = button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+  button.onClick.AddOperation(&toggle, "Toggle");
+}
+
 void StartPanel(MenuScript& menu, Transform& canvas) {
   GameObject& starting = Empty("Starting", canvas);
   Transform& s = starting.transform();
@@ -59,6 +69,7 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
+  SoundToggleButton(menu, s);
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, 90}, {300, 64});
   menu.Starting = &starting;

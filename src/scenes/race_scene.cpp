@@ -27,6 +27,7 @@ void BuildRaceScene(engine::Scene&) {
                          parts.introCameras, parts.handlebars, parts.exhausts});
   AttachKickCombat(parts);
   AttachRaceOffers(parts);
+  BuildRaceFeel(parts);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "platform/ui/ui_factory.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/touch_button.h"
+#include "race/countdown_beeps.h"
 #include "race/play.h"
 #include "scenes/race_scene_parts.h"
 
@@ -104,6 +105,7 @@ void BuildCountdown(RaceSceneParts& parts, Transform& canvas) {
     engine::Text& t = Label(steps[i], countdown.transform(), steps[i], {0, 0}, {300, 200}, 150, kAccent);
     t.gameObject().SetActive(i == 0);  // the intro steps through them
   }
+  countdown.AddComponent<CountdownBeeps>();
   parts.countdown = &countdown;
 }
 

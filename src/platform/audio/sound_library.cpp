@@ -200,6 +200,29 @@ std::vector<float> MakeUpgrade() {
   return b;
 }
 
+std::vector<float> MakeGearShift() {
+  // A dry mechanical clunk: a low knock with a short rattle of noise on top.
+  std::vector<float> b;
+  Noise n(111);
+  AddNote(b, {0, 0.09f, 95, 60, 0.6f, Wave::Sine, 0.001f, 0.03f, 30}, n);
+  AddNote(b, {0, 0.05f, 0, 0, 0.25f, Wave::Noise, 0.0005f, 0.02f, 60}, n);
+  LowPass(b, 2500);
+  Normalize(b, 0.6f);
+  return b;
+}
+
+std::vector<float> MakeTyreRoar() {
+  // Road noise under the tyres: broadband rumble, low-passed twice, looped without a seam.
+  std::vector<float> b(SamplesFor(3.0f));
+  Noise n(121);
+  for (float& v : b) v = n.Next();
+  LowPass(b, 500);
+  LowPass(b, 900);
+  MakeSeamless(b, 0.4f);
+  Normalize(b, 0.5f);
+  return b;
+}
+
 std::vector<float> MakeDefault() {
   std::vector<float> b;
   Noise n(1);
@@ -218,7 +241,7 @@ const Entry kSounds[] = {
     {"LoseSting", MakeLoseSting},    {"SirenLoop", MakeSirenLoop}, {"Coin", MakeCoin},
     {"CountdownBeep", MakeCountdownBeep}, {"CountdownGo", MakeCountdownGo}, {"MusicLoop", MakeMusicLoop},
     {"MenuMusic", MakeMenuMusic},    {"Wind", MakeWind},           {"WrongWay", MakeWrongWay},
-    {"UpgradeSound", MakeUpgrade},
+    {"UpgradeSound", MakeUpgrade},   {"GearShift", MakeGearShift}, {"TyreRoar", MakeTyreRoar},
 };
 
 const Entry* FindRecipe(std::string_view name) {

@@ -5,7 +5,8 @@
 // Names: "ClickSound", "Clicked", "EngineLoop" (a seamless loop at idle; raise the source's
 // pitch with the revs), "Kick", "Hit", "WinSting", "LoseSting", "SirenLoop", "Coin",
 // "CountdownBeep", "CountdownGo", "MusicLoop" (a short chiptune loop), "MenuMusic", "Wind",
-// "WrongWay", "UpgradeSound". An unknown name gives a short default blip under that name
+// "WrongWay", "UpgradeSound", "GearShift", "TyreRoar" (a seamless road-noise loop). Engines
+// are made from their make-up instead (engine_tone.h). An unknown name gives a short default blip under that name
 // and a log line.
 #include <string>
 #include <string_view>

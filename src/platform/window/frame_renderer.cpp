@@ -42,6 +42,18 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     stats_.uiItems = ui_.drawnItems();
   }
   std::vector<OverlayBox> boxes = PlatformOverlay::Build(width, height);
+  if (!cornerText_.empty()) {
+    OverlayBox corner;
+    corner.name = "corner.text";
+    int fontSize = std::max(12, std::min(width, height) / 40);
+    float w = static_cast<float>(fontSize) * 0.62f * static_cast<float>(cornerText_.size()) + 12.0f;
+    float h = static_cast<float>(fontSize) + 8.0f;
+    corner.rect = Rect(4, static_cast<float>(height) - h - 4, w, h);
+    corner.color = Color(0, 0, 0, 0.55f);
+    corner.text = cornerText_;
+    corner.fontSize = fontSize;
+    boxes.push_back(std::move(corner));
+  }
   overlay_.Draw(boxes, width, height);
   stats_.overlayBoxes = static_cast<int>(boxes.size());
   meshes_.Collect();

@@ -41,6 +41,8 @@ class FrameRenderer {
   // Renders a frame offscreen and reads it back (screenshots, tests).
   RgbaImage Capture(int width, int height);
   const FrameStats& stats() const { return stats_; }
+  // A line drawn over everything at the top-left corner (the frame-rate counter); empty for none.
+  void SetCornerText(std::string text) { cornerText_ = std::move(text); }
   SceneDrawer& scene() { return scene_; }
   TextRenderer& text() { return text_; }
 
@@ -55,6 +57,7 @@ class FrameRenderer {
   RenderTarget sceneTarget_;
   RenderTarget captureTarget_;
   FrameStats stats_;
+  std::string cornerText_;
   bool ready_ = false;
 };
 

@@ -29,8 +29,19 @@ Vector2 SdlInputTranslator::ToScreen(int x, int y, const WindowGeometry& g) {
 void SdlInputTranslator::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  if (paused) InputSystem::Instance().InjectReleaseAll();
+  if (paused) {
+    InputSystem::Instance().InjectReleaseAll();
+    gamepads_.Forget();
+  }
   World::current().SetApplicationPaused(paused);
+}
+
+void SdlInputTranslator::PressKey(KeyCode key, bool down) {
+  // While an ad or the consent form is up, the back key is theirs.
+  if (key == KeyCode::Escape && down && PlatformOverlay::BackKey()) return;
+  InputSystem& in = InputSystem::Instance();
+  if (down) in.InjectKeyDown(key);
+  else in.InjectKeyUp(key);
 }
 
 int SdlInputTranslator::FingerId(SDL_FingerID id, bool create) {
@@ -101,11 +112,7 @@ SdlInputTranslator::Outcome SdlInputTranslator::Translate(const SDL_Event& e, co
       if (e.key.repeat) return Outcome::None;
       auto key = KeyCodeFromSdl(e.key.keysym.sym);
       if (!key) return Outcome::None;
-      bool down = e.type == SDL_KEYDOWN;
-      // While an ad or the consent form is up, the back key is theirs.
-      if (*key == KeyCode::Escape && down && PlatformOverlay::BackKey()) return Outcome::None;
-      if (down) in.InjectKeyDown(*key);
-      else in.InjectKeyUp(*key);
+      PressKey(*key, e.type == SDL_KEYDOWN);
       return Outcome::None;
     }
     case SDL_MOUSEMOTION:
@@ -139,7 +146,9 @@ SdlInputTranslator::Outcome SdlInputTranslator::Translate(const SDL_Event& e, co
       }
       return Outcome::None;
     }
-    default: return Outcome::None;
+    default:
+      gamepads_.Translate(e, [this](KeyCode key, bool down) { PressKey(key, down); });
+      return Outcome::None;
   }
 }
 

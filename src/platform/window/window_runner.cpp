@@ -1,6 +1,7 @@
 #include "platform/window/window_runner.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -41,6 +42,8 @@ bool WindowRunner::Init(bool withAudio, std::string& error) {
       Debug::LogWarning("Sound: " + why + "; the game plays silent");
     }
   }
+  std::string padError;
+  if (!input_.gamepads().Open(padError)) Debug::LogWarning(padError + "; play with the keyboard, mouse or touch");
   WindowGeometry g = window_.geometry();
   ScreenSize::Set(g.drawableWidth, g.drawableHeight);
   lastFrameTicks_ = SDL_GetTicks64();
@@ -55,6 +58,7 @@ bool WindowRunner::Step() {
   }
   if (quit_ || Application::quitRequested()) return false;
   if (input_.paused()) {
+    lastStepCounter_ = 0;  // time in the background is no frame
     // In the background: nothing runs until the window comes back.
     if (SDL_WaitEventTimeout(&e, 100) && input_.Translate(e, window_.geometry()) == SdlInputTranslator::Outcome::Quit)
       quit_ = true;
@@ -64,7 +68,17 @@ bool WindowRunner::Step() {
   bool visible = g.drawableWidth > 0 && g.drawableHeight > 0;  // a window shrunk to nothing draws nothing
   if (visible && (ScreenSize::width() != g.drawableWidth || ScreenSize::height() != g.drawableHeight))
     ScreenSize::Set(g.drawableWidth, g.drawableHeight);
+  // Frame to frame, waits for the display included: the rate the player sees.
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (lastStepCounter_ != 0)
+    frameTimes_.Add(static_cast<double>(now - lastStepCounter_) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+  lastStepCounter_ = now;
   world_.Frame();
+  if (showFrameRate_ && frameTimes_.count() > 0) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.0f fps  %.1f ms", frameTimes_.recentFps(), frameTimes_.recentMilliseconds());
+    renderer_->SetCornerText(line);
+  }
   if (visible) {
     renderer_->Render(0, g.drawableWidth, g.drawableHeight);
     window_.Swap();

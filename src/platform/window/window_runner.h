@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/window/frame_renderer.h"
+#include "platform/window/frame_time_log.h"
 #include "platform/window/game_window.h"
 #include "platform/window/sdl_input.h"
 
@@ -27,6 +28,9 @@ class WindowRunner {
   // Steps until then; returns the number of frames run.
   long Run();
 
+  // The frame-rate counter at the top-left corner; the times are logged either way.
+  void ShowFrameRate(bool show) { showFrameRate_ = show; }
+  const FrameTimeLog& frameTimes() const { return frameTimes_; }
   FrameRenderer& renderer() { return *renderer_; }
   SdlInputTranslator& input() { return input_; }
   bool audioOpen() const { return audioOpen_; }
@@ -39,6 +43,9 @@ class WindowRunner {
   bool audioOpen_ = false;
   bool quit_ = false;
   uint64_t lastFrameTicks_ = 0;
+  bool showFrameRate_ = false;
+  FrameTimeLog frameTimes_;
+  uint64_t lastStepCounter_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "core/game_manager.h"
 #include "platform/animation/animator.h"
@@ -23,6 +24,8 @@
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/rider_animation.h"
 #include "platform/vehicles/vehicle_controller.h"
+#include "platform/vehicles/bike_engine_sound.h"
+#include "race/countdown_beeps.h"
 #include "race/play.h"
 #include "scenes/race_scene.h"
 
@@ -242,6 +245,36 @@ TEST_F(RaceScene, ThePanelButtonsLeadOnAsTheirPanelsSay) {
   p.LevelFailPanel->SetActive(true);
   ASSERT_TRUE(events.Click(Obj("LevelFailPanel/SkipLevel")));
   EXPECT_TRUE(Obj("WatchAdPanelSKIP").activeSelf());
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The countdown beeps once for each of 3, 2, 1 and GO!; each bike has its own engine, and a
+// rival riding away revs up through its gears.
+TEST_F(RaceScene, TheCountdownBeepsAndEveryBikeSoundsItsEngine) {
+  play& p = Race(0);
+  RunTo(12.0);
+  auto* beeps = Obj("321").GetComponent<CountdownBeeps>();
+  ASSERT_NE(beeps, nullptr);
+  EXPECT_EQ(beeps->beeps(), 4);
+  auto* mine = p.myBike->GetComponent<engine::BikeEngineSound>();
+  ASSERT_NE(mine, nullptr);
+  EXPECT_TRUE(mine->playerBike);
+  EXPECT_TRUE(mine->overrunSource()->isPlaying());
+  std::set<std::string> engines;
+  for (GameObject* rival : p.aiBikes) {
+    auto* sound = rival->GetComponent<engine::BikeEngineSound>();
+    ASSERT_NE(sound, nullptr) << rival->name();
+    EXPECT_FALSE(sound->playerBike);
+    EXPECT_GE(sound->gearChanges(), 2) << rival->name();
+    EXPECT_GT(sound->loadSource()->pitch, mine->loadSource()->pitch) << "a rival at speed revs above an idling bike";
+    engines.insert(sound->character.name);
+  }
+  EXPECT_EQ(engines.size(), 3u) << "each rival has an engine of its own";
 }
 
 }  // namespace
