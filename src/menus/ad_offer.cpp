@@ -66,8 +66,10 @@ void AdReadyNote::Refresh() {
   const char* line = kNotReady;
   if (!ad_offer::NetworkReachable())
     line = kOffline;
+  // While another full-screen ad is on screen a show would fail, so none is ready.
   else if (VelkoAdsNetwork* ads = VelkoAdsNetwork::instance;
-           ads && (rewarded ? ads->RewardedAdReady() : ads->InterstitialReady()))
+           ads && !engine::FullScreenAdPresenter::Instance().showing() &&
+           (rewarded ? ads->RewardedAdReady() : ads->InterstitialReady()))
     line = kReady;
   text->text = line;
 }

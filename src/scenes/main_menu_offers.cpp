@@ -6,6 +6,7 @@
 #include "menus/free_coins_link.h"
 #include "menus/reward_me.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/sdk/daily_rewards.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -24,9 +25,12 @@ namespace {
 constexpr engine::Color kTile{0.14f, 0.2f, 0.36f, 1.0f};
 constexpr float kTileStep = 160.0f;
 
+// The buttons belong to the menu's own layout; a missing one is reported, not skipped quietly.
 engine::Button* StartPanelButton(engine::Transform& canvas, const char* name) {
   engine::Transform* button = canvas.Find(std::string("Starting/") + name);
-  return button ? button->gameObject().GetComponent<engine::Button>() : nullptr;
+  engine::Button* b = button ? button->gameObject().GetComponent<engine::Button>() : nullptr;
+  if (!b) engine::Debug::LogError(std::string("main menu offers: no button Starting/") + name + " to bind");
+  return b;
 }
 
 void ClaimScreen(DailyRewardScreen& screen, engine::Transform& canvas) {

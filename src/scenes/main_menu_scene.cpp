@@ -70,7 +70,7 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
   SoundToggleButton(menu, s);
-  // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
+  // FREE COINS is bound by the menu's offers (main_menu_offers.cpp).
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, 90}, {300, 64});
   menu.Starting = &starting;
 }
