@@ -26,7 +26,7 @@ bool HeadingFrame(const Vector3& forward, Vector3& f, Vector3& right) {
 
 Autopilot::Autopilot(const std::vector<Vector3>& route, const engine::BikeChassisSettings& chassis,
                      PilotSettings settings)
-    : route_(route), settings_(settings) {
+    : route_(route), settings_(settings), recovery_(settings.recovery) {
   chassis_.settings = chassis;
   // Bends measured over about ten metres either side, so uneven waypoint spacing does not
   // read as a kink.
@@ -83,6 +83,15 @@ void Autopilot::Track(const Vector3& position) {
   index_ = best;
 }
 
+float Autopilot::DistanceFromLine(const Vector3& position) const {
+  const Vector3& a = route_[static_cast<size_t>(index_)];
+  const Vector3 seg = Flat(route_[static_cast<size_t>(Wrap(index_ + 1))] - a);
+  const Vector3 rel = Flat(position - a);
+  const float len2 = Vector3::Dot(seg, seg);
+  const float t = len2 > 1e-6f ? std::clamp(Vector3::Dot(rel, seg) / len2, 0.0f, 1.0f) : 0.0f;
+  return FlatLength(rel - seg * t);
+}
+
 Vector3 Autopilot::Ahead(float metres) const {
   if (route_.empty()) return {};
   if (index_ < 0 || route_.size() < 2) return route_.front();
@@ -132,13 +141,23 @@ float Autopilot::AllowedSpeed(float speed) const {
   return allowed;
 }
 
-float Autopilot::WantedSteering(const PilotView& view) const {
+float Autopilot::WantedSteering(const PilotView& view) {
   const float v = std::fabs(view.speed);
-  const float look = std::clamp(settings_.minLookAhead + v * settings_.lookAheadTime, settings_.minLookAhead,
-                                settings_.maxLookAhead);
+  float look = std::clamp(settings_.minLookAhead + v * settings_.lookAheadTime, settings_.minLookAhead,
+                          settings_.maxLookAhead);
+  if (offLine_ > settings_.offRoadDistance) look = std::max(look, settings_.offRoadLook);
   Vector3 f, right;
   if (!HeadingFrame(view.forward, f, right)) return 0;
-  const Vector3 to = Flat(AimPoint(view, look) + right * PassingShift(view) - view.position);
+  Vector3 target = AimPoint(view, look) + right * PassingShift(view);
+  blocked_ = false;
+  if (!obstacles_.empty() && Vector3::Dot(Flat(target - view.position), f) > 0) {
+    const ClearAim clear = FindClearAim(view.position, target, right, obstacles_, settings_.obstacleClearance,
+                                        settings_.widestSwing, avoidSide_);
+    target = clear.aim;
+    blocked_ = clear.blocked;
+    if (clear.side != 0) avoidSide_ = clear.side;
+  }
+  const Vector3 to = Flat(target - view.position);
   const float dl = FlatLength(to);
   if (dl < 1e-3f) return 0;
   float err = std::atan2(Vector3::Dot(to, right), Vector3::Dot(to, f));  // positive: the point is to the right
@@ -149,7 +168,14 @@ float Autopilot::WantedSteering(const PilotView& view) const {
     // Pure pursuit: the arc through the aim point, as a share of the tightest turn at this speed.
     float yawNeeded = v * 2 * std::sin(err) / dl;
     steer = settings_.steerGain * yawNeeded / std::max(chassis_.MaxYawRate(v), 1e-3f);
-    if (std::fabs(err) > 1.6f) steer = err > 0 ? 1.0f : -1.0f;  // facing away: turn round hard
+  }
+  // Facing away: turn round hard, and keep to the side chosen until it faces its aim (the
+  // aim straight behind would otherwise flicker from side to side); a stall flips the side.
+  if (std::fabs(err) > 1.6f) {
+    if (recovery_.turnSide() == 0) recovery_.SetTurnSide(err > 0 ? 1 : -1);
+    steer = static_cast<float>(recovery_.turnSide());
+  } else if (std::fabs(err) < 1.2f) {
+    recovery_.SetTurnSide(0);
   }
   return std::clamp(steer, -1.0f, 1.0f);
 }
@@ -197,6 +223,7 @@ PilotButtons Autopilot::Decide(const PilotView& view) {
   if (route_.size() < 2) return out;
   lastPosition_ = view.position;
   Track(view.position);
+  offLine_ = DistanceFromLine(view.position);
   if (view.hasGate && (gateIndex_ < 0 || !(view.gate == lastGate_))) {
     lastGate_ = view.gate;
     gateIndex_ = Nearest(view.gate);
@@ -205,42 +232,33 @@ PilotButtons Autopilot::Decide(const PilotView& view) {
   const float v = view.speed;
   allowed_ = AllowedSpeed(std::fabs(v));
   wantedSteer_ = WantedSteering(view);
-  lastReset_ += view.dt;
+  if (blocked_) allowed_ = std::min(allowed_, settings_.blockedSpeed);
+  if (offLine_ > settings_.offRoadDistance) allowed_ = std::min(allowed_, settings_.offRoadSpeed);
 
-  if (backOff_ > 0) {
-    // Backing off: the brake reverses a standing bike; steering works the other way round.
-    backOff_ -= view.dt;
-    out.brake = true;
-    SteerWith(-wantedSteer_, view, out);
-    return out;
+  RecoveryView look;
+  look.position = view.position;
+  look.speed = v;
+  look.allowedSpeed = allowed_;
+  look.tipped = view.up.y < 0.5f;
+  look.riderDown = view.riderDown;
+  look.dt = view.dt;
+  const RecoveryAction action = recovery_.Watch(look);
+  if (view.riderDown) return out;  // nothing answers until the rider is back on
+  switch (action) {
+    case RecoveryAction::BackOff:
+      // The brake reverses a standing bike; steering works the other way round.
+      out.brake = true;
+      SteerWith(-wantedSteer_, view, out);
+      return out;
+    case RecoveryAction::Reset:
+      out.reset = true;
+      return out;
+    case RecoveryAction::Ride: break;
   }
-
   if (v > allowed_ + 2.0f) out.brake = true;
   else if (v <= allowed_) out.gas = true;
   SteerWith(wantedSteer_, view, out);
   KickAlongside(view, out);
-
-  // Not making way with the gas open: back off and try again; a reset when that fails.
-  const bool tipped = view.up.y < 0.5f;
-  if ((out.gas && std::fabs(v) < settings_.stuckSpeed) || tipped) slowFor_ += view.dt;
-  else slowFor_ = 0;
-  if (slowFor_ > settings_.stuckSeconds) {
-    slowFor_ = 0;
-    backOffs_ = index_ == progressMark_ ? backOffs_ + 1 : 1;
-    progressMark_ = index_;
-    if (tipped || backOffs_ > settings_.backOffsBeforeReset) {
-      if (lastReset_ > 2.0f) {
-        out.reset = true;
-        lastReset_ = 0;
-      }
-      backOffs_ = 0;
-    } else {
-      backOff_ = settings_.backOffSeconds;
-      out = PilotButtons{};
-      out.brake = true;
-      SteerWith(-wantedSteer_, view, out);
-    }
-  }
   return out;
 }
 

@@ -3,16 +3,18 @@
 // the bike is, where it points, how fast it goes and the route ahead. It aims at a point
 // on the route a little ahead (further at speed), asks for as much steering as the turn
 // needs, and lets off or brakes so the bends ahead can be taken at a speed the tyres hold.
-// A bike that stops making way backs off and tries again, and asks for a reset when that
-// does not help. The next gate the race wants crossed (a checkpoint, the finish line) is
+// A bike that stalls is got going again by StallRecovery (backing off, then a reset). The next gate the race wants crossed (a checkpoint, the finish line) is
 // aimed through rather than past, so a bike thrown off the road beside a gate rides back
 // through it instead of cutting past it, and turns round for one it left behind.
 // A rival in its path is passed a little wide, out of reach of the rival's kick, and a rival
 // alongside within a leg's reach gets kicked, as a player would, before it kicks.
 // No engine objects here: the session feeds it what it sees.
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "app/autoplay_obstacles.h"
+#include "app/autoplay_recovery.h"
 #include "platform/vehicles/bike_chassis.h"
 
 namespace app {
@@ -29,6 +31,7 @@ struct PilotView {
   bool hasGate = false;      // the race wants `gate` crossed next
   engine::Vector3 gate;      // the gate's centre
   std::vector<engine::Vector3> rivals;  // where the rival bikes are
+  bool riderDown = false;    // the rider is off the bike, waiting to be put back on
 };
 
 struct PilotButtons {
@@ -51,10 +54,16 @@ struct PilotSettings {
   float gateRange = 60.0f;    // metres: a gate this near is aimed at rather than looked past
   float insideGate = 3.0f;    // metres from its centre: through it, look past it again
   float steerGain = 1.4f;
-  float stuckSpeed = 1.0f;    // m/s: below this with the gas held, the bike is not making way
-  float stuckSeconds = 2.5f;
-  float backOffSeconds = 1.3f;
-  int backOffsBeforeReset = 2;
+  // Off the road (this far from the route's line) it comes back gently: slow enough that
+  // running into the bank does not throw the rider, and aiming far ahead so it climbs back
+  // at a shallow angle.
+  float offRoadDistance = 10.0f;
+  float offRoadSpeed = 42.0f / 3.6f;
+  float offRoadLook = 30.0f;
+  float obstacleClearance = 1.0f;  // metres it keeps between its path and a prop
+  float widestSwing = 16.0f;       // metres beside its aim it looks for a way round a prop
+  float blockedSpeed = 38.0f / 3.6f;  // m/s with no way round in sight: slow enough not to be thrown off
+  RecoverySettings recovery;
   float passingGap = 3.0f;      // metres to the side it passes a rival at, clear of its kick
   float passingLook = 35.0f;    // metres ahead a rival in its path is passed wide
   float kickReachSide = 1.8f;   // metres beside the bike a kick lands
@@ -67,13 +76,18 @@ class Autopilot {
   Autopilot(const std::vector<engine::Vector3>& route, const engine::BikeChassisSettings& chassis,
             PilotSettings settings = {});
 
+  // The props along the course, fixed for the race.
+  void SetObstacles(std::vector<PilotObstacle> obstacles) { obstacles_ = std::move(obstacles); }
   // The buttons to hold after this look at the bike.
   PilotButtons Decide(const PilotView& view);
 
   int waypoint() const { return index_; }  // the route point the bike is at
   float allowedSpeed() const { return allowed_; }
   float wantedSteering() const { return wantedSteer_; }
-  bool backingOff() const { return backOff_ > 0; }
+  bool backingOff() const { return recovery_.backingOff(); }
+  int stalls() const { return recovery_.stalls(); }
+  bool pathBlocked() const { return blocked_; }
+  float offLine() const { return offLine_; }     // metres from the route's line  // no way round the prop ahead was found
 
   // The route point `metres` ahead of where the bike is on the route.
   engine::Vector3 Ahead(float metres) const;
@@ -85,9 +99,10 @@ class Autopilot {
  private:
   int Wrap(int i) const;
   void Track(const engine::Vector3& position);
+  float DistanceFromLine(const engine::Vector3& position) const;
   int Nearest(const engine::Vector3& position) const;  // the route point nearest, anywhere
   float AllowedSpeed(float speed) const;
-  float WantedSteering(const PilotView& view) const;
+  float WantedSteering(const PilotView& view);
   static void SteerWith(float wanted, const PilotView& view, PilotButtons& out);
   void KickAlongside(const PilotView& view, PilotButtons& out);
   // How far to the right (negative: left) of its line it rides to pass the rivals ahead.
@@ -103,11 +118,11 @@ class Autopilot {
   engine::Vector3 lastGate_;
   float allowed_ = 0;
   float wantedSteer_ = 0;
-  float slowFor_ = 0;
-  float backOff_ = 0;
-  int backOffs_ = 0;
-  int progressMark_ = -1;
-  float lastReset_ = 1e9f;
+  StallRecovery recovery_;
+  std::vector<PilotObstacle> obstacles_;
+  int avoidSide_ = 0;
+  float offLine_ = 0;
+  bool blocked_ = false;
   float sinceKick_ = 1e9f;
 };
 

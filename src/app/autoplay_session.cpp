@@ -9,10 +9,12 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/physics/box_collider.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/sdk/full_screen_presenter.h"
 #include "platform/sdk/primary_network.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/bike_controller.h"
 #include "platform/vehicles/waypoint_container.h"
@@ -54,6 +56,25 @@ GameObject* OpenCheckpoint(const game::play& p) {
   for (engine::Transform* checkpoint : forFinish->children())
     if (checkpoint->gameObject().activeInHierarchy()) return &checkpoint->gameObject();
   return nullptr;
+}
+
+// The solid boxes that stand still in the race scene (props, hurdles, water), flat, as the
+// autopilot steers round them. Anything on a body (the bikes, the riders) moves and is not one.
+std::vector<PilotObstacle> StandingProps(engine::World& world) {
+  std::vector<PilotObstacle> out;
+  for (GameObject* root : world.activeScene().rootObjects())
+    for (engine::BoxCollider* box : root->GetComponentsInChildren<engine::BoxCollider>()) {
+      if (box->isTrigger || !box->enabled() || box->attachedRigidbody()) continue;
+      const engine::Transform& t = box->transform();
+      const engine::Vector3 size = box->size.get(), scale = t.lossyScale();
+      PilotObstacle o;
+      o.centre = t.TransformPoint(box->center.get());
+      o.halfX = 0.5f * std::fabs(size.x * scale.x);
+      o.halfZ = 0.5f * std::fabs(size.z * scale.z);
+      o.yawDegrees = t.eulerAngles().y;
+      out.push_back(o);
+    }
+  return out;
 }
 
 bool AdOnScreen() {
@@ -147,6 +168,8 @@ void AutoplaySession::BeginRace() {
   nextTrace_ = 0;
   gateLap_ = p->myLap;
   finishBehind_ = false;
+  stallFrom_ = -1;
+  longestStall_ = longestStallFrom_ = 0;
 
   // The rivals' route is the course: it runs through the checkpoints and over the finish.
   std::vector<engine::Vector3> route;
@@ -164,6 +187,7 @@ void AutoplaySession::BeginRace() {
     return;
   }
   pilot_ = std::make_unique<Autopilot>(route, bike->chassis);
+  pilot_->SetObstacles(StandingProps(world_));
 }
 
 void AutoplaySession::Observe() {
@@ -290,6 +314,7 @@ void AutoplaySession::Act() {
     view.leftValue = valueOf("Left");
     view.rightValue = valueOf("Right");
     view.dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
+    view.riderDown = bike->crashed;
     for (GameObject* rival : p->aiBikes)
       if (rival && rival->activeInHierarchy()) view.rivals.push_back(rival->transform().position());
     if (GameObject* gate = NextGate(*p)) {
@@ -312,7 +337,30 @@ void AutoplaySession::Frame() {
   Act();
   world_.Frame();
   Observe();
+  WatchForStalls();
   Trace();
+}
+
+void AutoplaySession::WatchForStalls() {
+  game::play* p = race();
+  auto* bike = p && p->myBike ? p->myBike->GetComponent<engine::BikeController>() : nullptr;
+  // A rider knocked off is down for its rest time whatever the autopilot does: that is not
+  // a stall of the autopilot's making.
+  const bool slow = phase_ == RacePhase::Racing && bike && !bike->crashed && bike->speed() < kStallSpeed;
+  const double now = raceTime();
+  if (slow && stallFrom_ < 0) stallFrom_ = now;
+  if (stallFrom_ >= 0 && now - stallFrom_ > longestStall_) {
+    longestStall_ = now - stallFrom_;
+    longestStallFrom_ = stallFrom_;
+  }
+  if (slow) return;
+  if (stallFrom_ >= 0 && now - stallFrom_ > kStallWarning) {
+    char line[160];
+    std::snprintf(line, sizeof line, "the bike stayed below %.0f km/h for %.1f s from %.1f s of the race\n",
+                  static_cast<double>(kStallSpeed), now - stallFrom_, stallFrom_);
+    warnings_ += line;
+  }
+  stallFrom_ = -1;
 }
 
 void AutoplaySession::Trace() {
@@ -324,10 +372,11 @@ void AutoplaySession::Trace() {
   engine::Vector3 at = p->myBike ? p->myBike->transform().position() : engine::Vector3{};
   GameObject* gate = NextGate(*p);
   std::snprintf(line, sizeof line,
-                "%7.2f s %-9s lap %d/%d at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h checkpoint %s%s",
-                raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
+                "%7.2f s %-9s lap %d/%d pos %s at (%.0f, %.0f, %.0f) %.0f km/h waypoint %d allowed %.0f km/h checkpoint %s%s%s%s",
+                raceTime(), RacePhaseName(phase_), p->myLap, p->totalLaps, p->posText ? p->posText->text.c_str() : "-", at.x, at.y, at.z, bike ? bike->speed() : 0.0f,
                 pilot_ ? pilot_->waypoint() : -1, pilot_ ? pilot_->allowedSpeed() * 3.6f : 0.0f,
-                gate ? gate->name().c_str() : "-", pilot_ && pilot_->backingOff() ? " backing off" : "");
+                gate ? gate->name().c_str() : "-", pilot_ && pilot_->backingOff() ? " backing off" : "",
+                bike && bike->crashed ? " rider down" : "", game::GameManager::Instance().wrongWay ? " wrong way" : "");
   settings_.trace(line);
 }
 

@@ -71,10 +71,17 @@ class AutoplaySession {
   double raceTime() const;  // game seconds since the race's start step (0 before it)
   game::play* race() const;
   const Autopilot* pilot() const { return pilot_.get(); }
+  // The longest stretch of the race the bike spent below kStallSpeed with its rider on it,
+  // in game seconds, and when it began.
+  double longestStall() const { return longestStall_; }
+  double longestStallFrom() const { return longestStallFrom_; }
+  static constexpr float kStallSpeed = 30;     // km/h
+  static constexpr double kStallWarning = 5;   // seconds: a longer stall is reported in warnings()
   const std::string& warnings() const { return warnings_; }
 
  private:
   void Observe();
+  void WatchForStalls();
   void Trace();
   void BeginRace();
   void Act();
@@ -103,6 +110,9 @@ class AutoplaySession {
   std::map<std::string, bool> held_;
   int gateLap_ = 1;            // the lap the finish line was last aimed at for
   bool finishBehind_ = false;  // a lap was just counted there
+  double stallFrom_ = -1;       // race time the bike went slow, -1 while it is not
+  double longestStall_ = 0;
+  double longestStallFrom_ = 0;
   std::chrono::steady_clock::time_point wallStart_;
   std::string warnings_;
 };

@@ -1,5 +1,6 @@
 // bikerace run --headless --autoplay [--level N] [--bike N] [--seed S] [--offline]
-//   [--data-dir DIR] [--max-seconds T] [--races N] [--ads PROFILE] [--verbose]
+//   [--data-dir DIR] [--max-seconds T] [--races N] [--ads PROFILE] [--verbose [--trace-every T]]
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/options.h"
 #include "app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/ad_sandbox.h"
 
 namespace app {
@@ -28,18 +30,20 @@ const std::vector<OptionSpec> kAutoplayOptions = {
                          "is pressed (default 1)"},
     {"ads", true, "PROFILE", "how the simulated ad networks behave"},
     {"verbose", false, "", "echo the game's developer log and the ride's progress to standard error"},
+    {"trace-every", true, "T", "game seconds between two lines of the ride's progress with --verbose (default 5)"},
     {"help", false, "", "this text"},
 };
 const char* kSynopsis =
     "--headless --autoplay [--level N] [--bike N] [--seed S] [--offline] [--data-dir DIR] [--max-seconds T] "
-    "[--races N] [--ads PROFILE] [--verbose]";
+    "[--races N] [--ads PROFILE] [--verbose [--trace-every T]]";
 const char* kReportHelp =
     "Each race prints one line on standard output:\n"
     "  {\"level\":N,\"bike\":N,\"laps\":N,\"result\":\"win\"|\"loss\"|\"none\",\"place\":N|null,\n"
-    "   \"sim_seconds\":X,\"wall_seconds\":X,\"coins\":N,\"levelAt\":N}\n"
+    "   \"sim_seconds\":X,\"wall_seconds\":X,\"coins\":N,\"levelAt\":N,\"saved\":true|false}\n"
     "laps: laps of the race; place: the player's finishing place (null without a finish);\n"
     "sim_seconds: game time from the race's start to its decision; coins and levelAt: the saved\n"
-    "values once the result is shown. Exit status 0 when the run completed, whatever the result.\n";
+    "values once the result is shown; saved: whether they are on disk. Exit status 0 when the run\n"
+    "completed, whatever the result; 1 when settings could not be saved.\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace run --autoplay: %s\n%s", error.c_str(),
@@ -73,12 +77,13 @@ int RunAutoplay(const Args& args) {
   }
   if (!o.Has("headless")) return Usage("the autoplay runs headless only: add --headless");
   long level = 0, bike = 1, seed = 1, races = 1;
-  double maxSeconds = 600;
+  double maxSeconds = 600, traceEvery = 5;
   if (auto err = ReadInt(o, "level", 0, 14, level)) return Usage(*err);
   if (auto err = ReadInt(o, "bike", 1, 4, bike)) return Usage(*err);
   if (auto err = ReadInt(o, "seed", 0, 4294967295L, seed)) return Usage(*err);
   if (auto err = ReadInt(o, "races", 1, 1000, races)) return Usage(*err);
   if (auto err = ReadSeconds(o, "max-seconds", maxSeconds)) return Usage(*err);
+  if (auto err = ReadSeconds(o, "trace-every", traceEvery)) return Usage(*err);
 
   RuntimeOptions ro;
   ro.seed = static_cast<uint32_t>(seed);
@@ -100,6 +105,7 @@ int RunAutoplay(const Args& args) {
   settings.bike = static_cast<int>(bike);
   settings.maxSeconds = maxSeconds;
   if (o.Has("verbose")) settings.trace = [](const std::string& line) { std::fprintf(stderr, "autopilot %s\n", line.c_str()); };
+  settings.traceEvery = std::max(1.0 / 60, traceEvery);
   AutoplaySession session(rt->world(), settings);
   size_t warningsShown = 0;
   if (!session.ReachMainMenu(error) || !session.LoadRace(error)) return Fail(error);
@@ -107,6 +113,7 @@ int RunAutoplay(const Args& args) {
     RaceReport report;
     if (!session.RunRace(report, error)) return Fail(error);
     PrintWarnings(session, warningsShown);
+    report.saved = rt->prefs().WritePending();
     std::printf("%s\n", ReportJson(report).c_str());
     std::fflush(stdout);
     if (n + 1 == races) break;

@@ -1,5 +1,6 @@
 #include "riders/change_drag.h"
 
+#include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigidbody.h"
@@ -24,6 +25,7 @@ void ChangeDrag::Update() {
     reportedMissing_ = true;
     return;
   }
+  if (GameManager::Instance().level_completed) return;
   body_->drag = bike_->grounded() ? 0.0f : kAirDrag;
 }
 

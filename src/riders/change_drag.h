@@ -1,6 +1,7 @@
 #pragma once
 // Air drag on the bike only while it is off the ground: a jump loses some speed, the road
-// costs none.
+// costs none. Once the race is won the finish's braking drag is left in place, so the bike
+// rolls to a stop past the line; a loss changes nothing.
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 

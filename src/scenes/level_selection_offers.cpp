@@ -1,4 +1,4 @@
-// The level offer on the level selection: every lock gets a watch-an-ad button, the locks'
+// The level offer on the level selection: every lock becomes a watch-an-ad button, the locks'
 // names become their settings keys ("LevelLock2" covers level 2), and the confirmation and
 // no-video panels sit over the grid.
 #include <string>
@@ -7,6 +7,7 @@
 #include "menus/rewarded_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/value.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
@@ -31,8 +32,12 @@ void BuildLevelSelectionOffers(MainMenuCanvas& locks, engine::Transform& canvas)
     GameObject* lock = locks.LockedImage[i];
     if (!lock || !locks.lvlButtons[i]) continue;
     lock->SetName(LockKey(i));
-    Bound(&offer, "WatchAd", lock->transform(), "WATCH AD", "VideoBtnPressed", engine::Value{static_cast<int>(i)},
-          {0, -34}, {180, 36});
+    // The lock itself is the offer's button: it covers the level button it locks, so the two
+    // never compete for a touch, and it goes with the lock once the level is open.
+    if (auto* shade = lock->GetComponent<engine::Image>()) shade->raycastTarget = true;
+    lock->AddComponent<engine::Button>().onClick.AddOperation(&offer, "VideoBtnPressed",
+                                                                engine::Value{static_cast<int>(i)});
+    engine::ui::CreateLabel("WatchAd", lock->transform(), "WATCH AD", {0, -34}, {200, 30}, 20, kAccent);
     offer.lockButton.push_back(lock);
     offer.toUnlockItem.push_back(&locks.lvlButtons[i]->gameObject());
   }

@@ -50,7 +50,8 @@ void ClaimScreen(DailyRewardScreen& screen, engine::Transform& canvas) {
   }
   screen.status = &ui::CreateLabel("Status", p, "", {0, -70}, {1000, 50}, 32, kAccent);
   screen.claimButton = &Bound(&screen, "Claim", p, "CLAIM", "Claim", {-170, -170}, {280, 72}).gameObject();
-  Bound(&screen, "Close", p, "CLOSE", "Close", {170, -170}, {280, 72});
+  // Named apart from the other panels' Close buttons, which scripts find by bare name.
+  Bound(&screen, "DailyClose", p, "CLOSE", "Close", {170, -170}, {280, 72});
   panel.SetActive(false);
   screen.panel = &panel;
 }

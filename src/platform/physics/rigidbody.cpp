@@ -35,6 +35,21 @@ const ClassInfo& Rigidbody::StaticClass() {
           .Field("isKinematic", &Rigidbody::isKinematic)
           .Field("constraints", &Rigidbody::constraints)
           .Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity)
+          // The pose, for scene data and scripts that place a body (a teleport, velocity kept).
+          .Property(
+              "position", [](const Rigidbody& rb) { return rb.position().ToString(); },
+              [](Rigidbody& rb, const std::string& text) {
+                auto v = ParseVector3(text);
+                if (v) rb.SetPosition(*v);
+                return v.has_value();
+              })
+          .Property(
+              "eulerAngles", [](const Rigidbody& rb) { return rb.rotation().eulerAngles().ToString(); },
+              [](Rigidbody& rb, const std::string& text) {
+                auto v = ParseVector3(text);
+                if (v) rb.SetRotation(Quaternion::Euler(*v));
+                return v.has_value();
+              })
           .Property(
               "velocity", [](const Rigidbody& rb) { return rb.velocity().ToString(); },
               [](Rigidbody& rb, const std::string& text) {

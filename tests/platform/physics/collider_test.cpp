@@ -202,6 +202,14 @@ TEST_F(PhysicsTest, FieldsAreReachableByName) {
   EXPECT_EQ(rb->drag, 100.0f);
   EXPECT_TRUE(body.FindField("velocity")->set(*rb, "(1, 2, 3)"));
   EXPECT_EQ(rb->velocity(), Vector3(1, 2, 3));
+  // A script places a body: its pose moves at once, a bad value changes nothing.
+  EXPECT_TRUE(body.FindField("position")->set(*rb, "(5, 1, -2)"));
+  EXPECT_EQ(rb->transform().position(), Vector3(5, 1, -2));
+  EXPECT_TRUE(body.FindField("eulerAngles")->set(*rb, "(0, 90, 0)"));
+  EXPECT_NEAR(rb->transform().forward().x, 1.0f, 1e-5f);
+  EXPECT_FALSE(body.FindField("position")->set(*rb, "(5, nan, 1)"));
+  EXPECT_FALSE(body.FindField("position")->set(*rb, "here"));
+  EXPECT_EQ(rb->position(), Vector3(5, 1, -2));
   EXPECT_TRUE(rb->CallOperation("Sleep"));
   EXPECT_EQ(body.FindField("sleeping")->get(*rb), "true");
   const ClassInfo& collider = box->classInfo();

@@ -109,6 +109,28 @@ TEST_F(TriggerTest, ChildColliderEventsReachTheBodysObject) {
   EXPECT_EQ(&other.transform().root(), &bikeLog->transform());
 }
 
+// A bike whose rider carries a trigger of its own (the kick receiver) is two colliders in
+// the gate: enters and exits come per collider, a stay once a step per trigger and body.
+TEST_F(TriggerTest, BodyWithATriggerChildHearsOneStayAStep) {
+  Build([&] {
+    MakeGate();
+    MakeRider({0, 0, 0}, {10, 0, 0});
+    GameObject& receiver = Object("KickReciever", {0, 0, 0}, &bikeLog->gameObject());
+    Box(receiver, {0.8f, 0.8f, 0.8f}, true);
+  });
+  Steps(100);
+  // The receiver overlaps the gate while |x - 5| < 0.9: 0.2 m a step, 8 or 9 steps; the
+  // bike's box 10 or so. Each step inside counts once whichever collider is in.
+  EXPECT_EQ(bikeLog->Count("enter Gate"), 2);
+  EXPECT_EQ(bikeLog->Count("exit Gate"), 2);
+  EXPECT_EQ(gateLog->Count("enter Bike") + gateLog->Count("enter KickReciever"), 2);
+  const int bikeStays = bikeLog->Count("stay Gate");
+  const int gateStays = gateLog->Count("stay Bike") + gateLog->Count("stay KickReciever");
+  EXPECT_GE(bikeStays, 8);
+  EXPECT_LE(bikeStays, 10);
+  EXPECT_EQ(gateStays, bikeStays);
+}
+
 TEST_F(TriggerTest, TriggerOnTheBodyReportsStaticSolidsAndTriggers) {
   Build([&] {
     MakeGate();

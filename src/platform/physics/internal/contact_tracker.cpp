@@ -118,6 +118,7 @@ void ContactTracker::Dispatch() {
 
   // Game code may enable, disable or destroy colliders from here on: it changes current_
   // and pendingExits_, never the lists being delivered.
+  staysHeard_.clear();
   for (const auto* list : {&exits, &enters, &stays})
     for (const Event& e : *list) Deliver(e);
 }
@@ -130,8 +131,8 @@ void ContactTracker::Deliver(const Event& e) {
       ForEachReceiver(t.sb, kHookTriggerEnter, [&](Component& c) { c.OnTriggerEnter(*t.sa.collider); });
       break;
     case Kind::TriggerStay:
-      ForEachReceiver(t.sa, kHookTriggerStay, [&](Component& c) { c.OnTriggerStay(*t.sb.collider); });
-      ForEachReceiver(t.sb, kHookTriggerStay, [&](Component& c) { c.OnTriggerStay(*t.sa.collider); });
+      DeliverStay(t.sa, t.sb);
+      DeliverStay(t.sb, t.sa);
       break;
     case Kind::TriggerExit:
       ForEachReceiver(t.sa, kHookTriggerExit, [&](Component& c) { c.OnTriggerExit(*t.sb.collider); });
@@ -142,6 +143,22 @@ void ContactTracker::Deliver(const Event& e) {
       DeliverCollision(t, false);
       break;
   }
+}
+
+void ContactTracker::DeliverStay(const TouchSide& self, const TouchSide& other) {
+  // The trigger of the pair is the other side's collider when it is one, else this side's.
+  // Two triggers: a volume without a body (a road, a checkpoint) is the trigger, and what
+  // rides a body is what is inside it.
+  const bool otherIsVolume = other.collider->isTrigger && !(self.collider->isTrigger && !self.body && other.body);
+  const TouchSide& trigger = otherIsVolume ? other : self;
+  const TouchSide& inside = otherIsVolume ? self : other;
+  const void* body = inside.body ? static_cast<const void*>(inside.body) : inside.collider;
+  ForEachReceiver(self, kHookTriggerStay, [&](Component& c) {
+    const StayKey key{&c, trigger.collider, body};
+    if (std::find(staysHeard_.begin(), staysHeard_.end(), key) != staysHeard_.end()) return;
+    staysHeard_.push_back(key);
+    c.OnTriggerStay(*other.collider);
+  });
 }
 
 void ContactTracker::DeliverCollision(const Touch& t, bool toA) {

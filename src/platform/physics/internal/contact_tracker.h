@@ -2,12 +2,16 @@
 // Turns the touching collider pairs of each step into trigger enter / stay / exit and
 // collision enter events, and delivers them. A pair counts once per step however many
 // contact points it has; events go out in a fixed order (by collider id) so runs repeat.
+// Enter and exit go out per collider pair; a stay goes out at most once per step to each
+// receiving component for each trigger and body, however many colliders of the body are
+// inside it (a bike with a trigger child in a road volume hears one stay a step, not two).
 #include <cstdint>
 #include <vector>
 
 #include "platform/physics/collision.h"
 
 namespace engine {
+class Component;
 class Scene;
 }
 
@@ -53,12 +57,22 @@ class ContactTracker {
     Touch touch;
   };
 
-  static void Deliver(const Event& e);
+  // Who hears a stay, and from which trigger and which body: the once-a-step key.
+  struct StayKey {
+    const Component* receiver;
+    const void* trigger;
+    const void* body;
+    bool operator==(const StayKey&) const = default;
+  };
+
+  void Deliver(const Event& e);
+  void DeliverStay(const TouchSide& self, const TouchSide& other);
   static void DeliverCollision(const Touch& t, bool toA);
 
   std::vector<Touch> current_;
   std::vector<Touch> next_;
   std::vector<Event> pendingExits_;
+  std::vector<StayKey> staysHeard_;  // this step's
 };
 
 }  // namespace engine::physics_internal

@@ -1,0 +1,161 @@
+// Getting going again and going round things: when a crawl counts as a stall and what is
+// done about it, the props a path runs into, and the autopilot steering round them and
+// coming back onto the road gently.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/autoplay_obstacles.h"
+#include "app/autoplay_pilot.h"
+#include "app/autoplay_recovery.h"
+
+namespace app {
+namespace {
+
+using engine::Vector3;
+
+struct Look {
+  float speedKmh;
+  float allowedKmh;
+  bool tipped = false;
+  bool riderDown = false;
+};
+
+// Feeds the same look for `seconds` and lists what was asked for, one entry per change.
+std::vector<RecoveryAction> Watch(StallRecovery& r, const Look& l, float seconds, Vector3 at = {}) {
+  std::vector<RecoveryAction> out;
+  RecoveryView v;
+  v.position = at;
+  v.speed = l.speedKmh / 3.6f;
+  v.allowedSpeed = l.allowedKmh / 3.6f;
+  v.tipped = l.tipped;
+  v.riderDown = l.riderDown;
+  v.dt = 0.05f;
+  for (float t = 0; t < seconds; t += v.dt) {
+    const RecoveryAction a = r.Watch(v);
+    if (out.empty() || out.back() != a) out.push_back(a);
+  }
+  return out;
+}
+
+TEST(StallRecovery, ACrawlWhereTheRoadAllowsMoreBacksOffThenResets) {
+  using A = RecoveryAction;
+  struct Case {
+    const char* what;
+    Look look;
+    float seconds;
+    std::vector<A> expected;
+  };
+  const Case cases[] = {
+      {"riding at pace", {80, 150}, 10, {A::Ride}},
+      {"a crawl shorter than the stall time", {20, 150}, 1.0f, {A::Ride}},
+      {"pressed against a wall at 20 km/h: backs off", {20, 150}, 2.5f, {A::Ride, A::BackOff}},
+      {"a bend that only allows 25 km/h is no stall", {22, 25}, 10, {A::Ride}},
+      {"a rider down is waiting, not stalled", {0, 150, false, true}, 10, {A::Ride}},
+      {"lying tipped over: one tap of the reset button", {0, 150, true}, 1.5f, {A::Ride, A::Reset, A::Ride}},
+  };
+  for (const Case& c : cases) {
+    StallRecovery r;
+    EXPECT_EQ(Watch(r, c.look, c.seconds), c.expected) << c.what;
+  }
+}
+
+TEST(StallRecovery, AStallAgainAtTheSamePlaceGetsTheResetWithinFiveSeconds) {
+  StallRecovery r;
+  const Look wall{5, 150};
+  float seconds = 0;
+  RecoveryView v;
+  v.speed = wall.speedKmh / 3.6f;
+  v.allowedSpeed = wall.allowedKmh / 3.6f;
+  v.dt = 0.05f;
+  int backOffs = 0, resets = 0;
+  bool wasBacking = false;
+  while (seconds < 5 && resets == 0) {
+    const RecoveryAction a = r.Watch(v);
+    if (a == RecoveryAction::BackOff && !wasBacking) ++backOffs;
+    wasBacking = a == RecoveryAction::BackOff;
+    resets += a == RecoveryAction::Reset;
+    seconds += v.dt;
+  }
+  EXPECT_EQ(backOffs, 1);
+  EXPECT_EQ(resets, 1);
+  EXPECT_LT(seconds, 5.0f);
+  // Somewhere else along the road a stall starts again with backing off.
+  EXPECT_EQ(Watch(r, wall, 2.0f, {0, 0, 300}).back(), RecoveryAction::BackOff);
+}
+
+TEST(StallRecovery, EachStallFlipsTheWayItTurnsRound) {
+  StallRecovery r;
+  r.SetTurnSide(-1);
+  Watch(r, {5, 150}, 1.5f);
+  EXPECT_EQ(r.turnSide(), 1);
+  EXPECT_EQ(r.stalls(), 1);
+}
+
+TEST(PilotObstacles, APathIntoABoxIsSwungToTheNearestClearLine) {
+  // A crate 20 m ahead, a metre right of the line, turned 30 degrees.
+  const std::vector<PilotObstacle> crate = {{{1, 0, 20}, 1.0f, 1.0f, 30}};
+  const Vector3 from{0, 0, 0}, aim{0, 0, 40}, right{1, 0, 0};
+  EXPECT_FALSE(PathClear(from, aim, crate, 0.8f));
+  EXPECT_TRUE(PathClear(from, {-6, 0, 40}, crate, 0.8f));
+  EXPECT_TRUE(PathClear(from, {0, 0, 15}, crate, 0.8f));  // stops short of it
+  const ClearAim left = FindClearAim(from, aim, right, crate, 0.8f, 10, 0);
+  EXPECT_FALSE(left.blocked);
+  EXPECT_EQ(left.side, -1);  // the crate is right of the line: round it on the left
+  EXPECT_LT(left.aim.x, -2.0f);
+  // A wall of boxes across the whole road: nothing clear within reach.
+  std::vector<PilotObstacle> wall;
+  for (float x = -30; x <= 30; x += 2) wall.push_back({{x, 0, 20}, 1.2f, 0.5f, 0});
+  const ClearAim none = FindClearAim(from, aim, right, wall, 0.8f, 10, 1);
+  EXPECT_TRUE(none.blocked);
+  EXPECT_EQ(none.aim.x, aim.x);
+}
+
+std::vector<Vector3> Straight() {
+  std::vector<Vector3> r;
+  for (int i = 0; i < 400; ++i) r.push_back({0, 0, 5.0f * i});
+  return r;
+}
+
+PilotView Riding(Vector3 at, float speed) {
+  PilotView v;
+  v.position = at;
+  v.forward = {0, 0, 1};
+  v.up = {0, 1, 0};
+  v.speed = speed;
+  return v;
+}
+
+TEST(Autopilot, SteersRoundAPropOnItsLineAndSlowsWhenThereIsNoWayRound) {
+  Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+  pilot.SetObstacles({{{0.5f, 0, 115}, 1.5f, 0.75f, 0}});
+  pilot.Decide(Riding({0, 0, 100}, 20));
+  EXPECT_LT(pilot.wantedSteering(), -0.05f);  // left of the bale, the side with more room
+  EXPECT_FALSE(pilot.pathBlocked());
+  EXPECT_GT(pilot.allowedSpeed(), 100 / 3.6f);
+
+  std::vector<PilotObstacle> wall;
+  for (float x = -40; x <= 40; x += 2) wall.push_back({{x, 0, 115}, 1.2f, 0.5f, 0});
+  Autopilot blocked(Straight(), engine::BikeChassisSettings{});
+  blocked.SetObstacles(wall);
+  PilotButtons b = blocked.Decide(Riding({0, 0, 100}, 20));
+  EXPECT_TRUE(blocked.pathBlocked());
+  EXPECT_LT(blocked.allowedSpeed(), 50 / 3.6f);  // not fast enough to be thrown off
+  EXPECT_TRUE(b.brake);
+}
+
+TEST(Autopilot, OffTheRoadItComesBackSlowlyAndAtAShallowAngle) {
+  Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+  pilot.Decide(Riding({-16, 0, 100}, 10));
+  EXPECT_NEAR(pilot.offLine(), 16, 0.01);
+  EXPECT_LT(pilot.allowedSpeed(), 50 / 3.6f);
+  const float gentle = pilot.wantedSteering();
+  Autopilot near(Straight(), engine::BikeChassisSettings{});
+  near.Decide(Riding({-6, 0, 100}, 10));
+  EXPECT_GT(near.allowedSpeed(), 100 / 3.6f);
+  EXPECT_GT(gentle, 0.0f);
+  EXPECT_LT(gentle, 1.0f);  // toward the road, not straight at it
+}
+
+}  // namespace
+}  // namespace app
