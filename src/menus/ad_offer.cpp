@@ -1,5 +1,7 @@
 #include "menus/ad_offer.h"
 
+#include <memory>
+
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/device/application.h"
@@ -25,6 +27,18 @@ bool StartsFullScreenAd(const std::function<void()>& request) {
   const int before = screen.shownCount();
   if (request) request();
   return screen.shownCount() > before;
+}
+
+void ShowRewarded(VelkoAdsNetwork& ads, std::function<void()> success, std::function<void()> fail) {
+  // The ad manager keeps the fail answer for a later request, so the flag outlives this call.
+  auto failed = std::make_shared<bool>(false);
+  const bool shown = StartsFullScreenAd([&] {
+    ads.ShowRewardedAd(std::move(success), [fail, failed] {
+      *failed = true;
+      if (fail) fail();
+    });
+  });
+  if (!shown && !*failed && fail) fail();
 }
 
 }  // namespace ad_offer

@@ -25,6 +25,10 @@ VelkoAdsNetwork* Manager(const char* who);
 // Runs the request and tells whether it put a full-screen ad on screen. Both networks start
 // a show within the request, so a false here means the player will see nothing.
 bool StartsFullScreenAd(const std::function<void()>& request);
+// Asks for a rewarded ad with the offer's two answers. The ad manager runs fail only when no
+// network is started; when a started network shows nothing and reports nothing (no fill),
+// fail runs here too, so the player always hears back.
+void ShowRewarded(VelkoAdsNetwork& ads, std::function<void()> success, std::function<void()> fail);
 }  // namespace ad_offer
 
 // Runs onAdClosed once the full-screen ad a watched request started has closed, and onNoAd

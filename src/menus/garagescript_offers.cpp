@@ -42,21 +42,14 @@ void garagescript::watgcyes() {
   }
   // The callbacks may come after this garage was unloaded; they then do nothing.
   std::weak_ptr<bool> alive = alive_;
-  // Fail normally runs within the request; the ad manager keeps it for a repeat, so the
-  // flag outlives this call.
-  auto failed = std::make_shared<bool>(false);
-  const bool shown = ad_offer::StartsFullScreenAd([&] {
-    ads->ShowRewardedAd(
-        [this, alive] {
-          if (auto a = alive.lock(); a && *a) rewarding();
-        },
-        [this, alive, failed] {
-          *failed = true;
-          if (auto a = alive.lock(); a && *a) failedad();
-        });
-  });
-  // A network that cannot show its ad reports nothing back: the player still gets an answer.
-  if (!shown && !*failed) failedad();
+  ad_offer::ShowRewarded(
+      *ads,
+      [this, alive] {
+        if (auto a = alive.lock(); a && *a) rewarding();
+      },
+      [this, alive] {
+        if (auto a = alive.lock(); a && *a) failedad();
+      });
 }
 
 void garagescript::rewarding() {

@@ -83,19 +83,14 @@ void RewardedScript::WatchAD() {
     return;
   }
   std::weak_ptr<bool> alive = alive_;
-  auto failed = std::make_shared<bool>(false);
-  const bool shown = ad_offer::StartsFullScreenAd([&] {
-    ads->ShowRewardedAd(
-        [this, alive] {
-          if (auto a = alive.lock(); a && *a) Complete();
-        },
-        [this, alive, failed] {
-          *failed = true;
-          if (auto a = alive.lock(); a && *a) Failed();
-        });
-  });
-  // A network that cannot show its ad reports nothing back: the player still gets an answer.
-  if (!shown && !*failed) Failed();
+  ad_offer::ShowRewarded(
+      *ads,
+      [this, alive] {
+        if (auto a = alive.lock(); a && *a) Complete();
+      },
+      [this, alive] {
+        if (auto a = alive.lock(); a && *a) Failed();
+      });
 }
 
 void RewardedScript::Complete() { StartCoroutine(GrantLevel()); }
