@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "menus/rate_us_script.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -282,6 +283,14 @@ void AutoplaySession::Kick(const game::play& p, const std::string& side) {
 }
 
 void AutoplaySession::Act() {
+  // Every few race starts the rate-us prompt pauses the game; the autopilot answers LATER,
+  // as a player going on would.
+  if (game::RateUsScript* prompt = game::RateUsScript::instance; prompt && ShownInHierarchy(prompt->rateUsPopUp)) {
+    ReleaseAll();
+    if (engine::Transform* later = prompt->rateUsPopUp->transform().Find("Later"))
+      engine::EventSystem::Instance().Click(later->gameObject());
+    return;
+  }
   game::play* p = race();
   if (phase_ != RacePhase::Racing || !p || AdOnScreen() || !ShownInHierarchy(p->BikeControls)) {
     ReleaseAll();

@@ -174,7 +174,8 @@ void garagescript::Update() {
   const bool watched = PlayerPrefs::GetInt("buywatch") == 1;
   if (owns2) SetShown(b1, "b1", false), SetShown(l1, "l1", false);
   if (owns3) SetShown(b2, "b2", false), SetShown(l2, "l2", false);
-  if (owns4) SetShown(b4, "b4", false), SetShown(l3, "l3", false);
+  // The bike of the watch-an-ad offer is bike 4: either way of getting it opens it.
+  if (owns4 || watched) SetShown(b4, "b4", false), SetShown(l3, "l3", false);
   if (watched) SetShown(bw, "bw", false), SetShown(l4, "l4", false);
   if (owns2 && owns3 && owns4 && watched) SetShown(watgc, "watgc", false);
 }
@@ -218,7 +219,8 @@ void garagescript::rightarrow() {
       SetShown(rightarr, "rightarr", false);
       DebounceArrow(rightarr, "rightarr", "EnableRightArrow");
       bike4->SetActive(true);
-      if (PlayerPrefs::GetInt("buy400") == 0) SetShown(l3, "l3", true), SetShown(b4, "b4", true);
+      if (PlayerPrefs::GetInt("buy400") == 0 && PlayerPrefs::GetInt("buywatch") != 1)
+        SetShown(l3, "l3", true), SetShown(b4, "b4", true);
       break;
     default:  // bike 4 is the last: the arrows never wrap
       break;

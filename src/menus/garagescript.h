@@ -18,6 +18,8 @@ class Text;
 
 namespace game {
 
+class AdCloseBinding;
+
 class garagescript : public engine::Component {
   ENGINE_COMPONENT(garagescript)
 
@@ -65,6 +67,8 @@ class garagescript : public engine::Component {
   engine::GameObject* watubpanel = nullptr;
   engine::GameObject* nointernetconnected = nullptr;
   engine::GameObject* noadavailable = nullptr;
+  // Runs the scene's bindings when the bike offer's full-screen ad closes, or finds none.
+  AdCloseBinding* bikeOfferAd = nullptr;
 
   void Start() override;
   void Update() override;

@@ -1,6 +1,7 @@
 // The garage's watch-an-ad offers: 50 coins for a rewarded ad, and the bike offer behind a
 // full-screen ad.
 #include "core/saved_prefs.h"
+#include "menus/ad_offer.h"
 #include "menus/garage_feedback.h"
 #include "menus/garagescript.h"
 #include "platform/core/game_object.h"
@@ -13,14 +14,8 @@
 namespace game {
 
 namespace {
-bool Reachable() {
-  return engine::Application::internetReachability() != engine::NetworkReachability::NotReachable;
-}
-// The ad manager is made by the start-up scene; a garage opened on its own has none.
-VelkoAdsNetwork* AdManager() {
-  if (!VelkoAdsNetwork::instance) engine::Debug::LogError("garagescript: no ad manager to ask for an ad");
-  return VelkoAdsNetwork::instance;
-}
+bool Reachable() { return ad_offer::NetworkReachable(); }
+VelkoAdsNetwork* AdManager() { return ad_offer::Manager("garagescript"); }
 }  // namespace
 
 void garagescript::watgcbtn() {
@@ -47,7 +42,8 @@ void garagescript::watgcyes() {
   }
   // The callbacks may come after this garage was unloaded; they then do nothing.
   std::weak_ptr<bool> alive = alive_;
-  ads->ShowRewardedAd(
+  ad_offer::ShowRewarded(
+      *ads,
       [this, alive] {
         if (auto a = alive.lock(); a && *a) rewarding();
       },
@@ -87,7 +83,15 @@ void garagescript::watubyes() {
     return;
   }
   engine::Time::timeScale = 1.0f;
-  if (VelkoAdsNetwork* ads = AdManager()) ads->ShowInterstitial();
+  VelkoAdsNetwork* ads = AdManager();
+  auto request = [ads] {
+    if (ads) ads->ShowInterstitial();
+  };
+  // The scene binds reward to the close of the ad; with no ad on screen nothing is granted.
+  if (bikeOfferAd)
+    bikeOfferAd->Watch(request);
+  else
+    request();
 }
 
 void garagescript::reward() {

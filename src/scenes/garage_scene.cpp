@@ -13,6 +13,7 @@
 #include "scenes/garage_scene_hud.h"
 #include "scenes/garage_scene_cameras.h"
 #include "scenes/garage_scene_stats.h"
+#include "scenes/offer_scenes.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/scene_effects.h"
 #include "scenes/showroom.h"
@@ -116,6 +117,7 @@ void BuildGarageScene(engine::Scene&) {
   BuildGarageHud(g);
   BuildGarageStats(g);
   BuildGarageCameras();
+  BuildGarageOffers(g);
   AddGarageEffects(g);
 }
 

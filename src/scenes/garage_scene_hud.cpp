@@ -6,7 +6,6 @@
 #include "menus/back_key.h"
 #include "menus/garagescript.h"
 #include "platform/core/game_object.h"
-#include "platform/device/application.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -131,12 +130,7 @@ void BuildGarageHud(garagescript& g) {
   way(Button(g, "No", coins, "NO", {120, -80}, {200, 70}, "watgcno"));
 
   Transform& bike = Dialog("watubpanel", c, "WATCH AN AD TO UNLOCK THE BONUS BIKE?", g.watubpanel);
-  GameObject& yes = Button(g, "Yes", bike, "YES", {-120, -80}, {200, 70}, "watubyes", kBuy);
-  // The full-screen ad reports nothing back: the unlock is granted once the ad was asked
-  // for, which needs the network.
-  yes.GetComponent<engine::Button>()->onClick.AddListener([&g] {
-    if (engine::Application::internetReachability() != engine::NetworkReachability::NotReachable) g.reward();
-  });
+  Button(g, "Yes", bike, "YES", {-120, -80}, {200, 70}, "watubyes", kBuy);
   way(Button(g, "No", bike, "NO", {120, -80}, {200, 70}, "watubno"));
 
   Transform& offline = Dialog("nointernetconnected", c, "NO INTERNET CONNECTION", g.nointernetconnected);

@@ -9,6 +9,7 @@
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/scene_effects.h"
+#include "scenes/offer_scenes.h"
 
 namespace game {
 
@@ -37,6 +38,8 @@ void BuildLevelSelectionScene(engine::Scene&) {
   // Back to the mode screen; no component owns this step, so the button loads it directly.
   engine::Button& back = Bound(nullptr, "Back", panel.transform(), "BACK", "", {-440, -290}, {260, 64});
   back.onClick.AddListener([] { engine::SceneManager::LoadScene("1_BikeSelection"); });
+
+  BuildLevelSelectionOffers(locks, canvas);
   AddLevelSelectionEffects();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/offer_scenes.h"
 #include "scenes/scene_effects.h"
 #include "scenes/more_games_scene.h"
 #include "scenes/showroom.h"
@@ -96,7 +97,7 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
   SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
   SoundToggleButton(menu, s);
-  // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
+  // FREE COINS is bound by the menu's offers (main_menu_offers.cpp).
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;
 }
@@ -186,6 +187,7 @@ void BuildMainMenuScene(engine::Scene&) {
   SettingsPanel(menu, canvas);
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
+  BuildMainMenuOffers(canvas);
   AddMoreGames(canvas, menu.Starting->transform());
   AddMainMenuEffects(menu);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "race/play.h"
 #include "riders/rider_scene_setup.h"
+#include "scenes/offer_scenes.h"
 #include "scenes/race_scene_kicks.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_timer.h"
@@ -26,6 +27,7 @@ void BuildRaceScene(engine::Scene&) {
   AttachRiderComponents({parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers,
                          parts.introCameras, parts.handlebars, parts.exhausts});
   AttachKickCombat(parts);
+  AttachRaceOffers(parts);
   BuildRaceFeel(parts);
   AddRaceEffects(parts);
 }

@@ -320,6 +320,7 @@ TEST_F(Garage, TheBikeOfferIsGrantedAtTheEndOfTheFrame) {
 
 TEST_F(Garage, TheBikeOfferOfflineGrantsNothing) {
   Open();
+  ShowBike(4);  // the offer unlocks bike 4, and is shown with it
   SetOnline(false);
   ASSERT_TRUE(Click("bw"));
   ASSERT_TRUE(Click("watubpanel/Box/Yes"));

@@ -94,7 +94,9 @@ TEST_F(MenuScenes, LevelScreenOpensLevelsFromLevelAt) {
       const bool open = level <= c.openUpTo;
       EXPECT_EQ(ButtonAt(name).IsInteractable(), open) << "levelAt " << c.levelAt << ", " << name;
       if (level > 1) {
-        EXPECT_EQ(Find(name + "/Lock").activeSelf(), !open) << "levelAt " << c.levelAt << ", " << name;
+        // Each lock is named by its settings key, the level offer's record of an ad-opened level.
+        EXPECT_EQ(Find(name + Numbered("/LevelLock", level)).activeSelf(), !open)
+            << "levelAt " << c.levelAt << ", " << name;
       }
     }
   }

@@ -62,12 +62,30 @@ TEST(AdRewarded, APrimaryAdClosedEarlyRunsNeitherAction) {
     EXPECT_EQ(r.fail, 0) << profile;
     EXPECT_FALSE(w.ads().isAdRunning) << profile;
     if (std::string(profile) == "show-fail") {
-      EXPECT_TRUE(AdsWorld::Logged("Rewarded failed  with error : ")) << profile;
-      EXPECT_EQ(w.primary().loadRequests(), loads);  // a show failure reloads nothing
-    } else {
-      EXPECT_EQ(w.primary().loadRequests(), loads + 1) << profile;  // a new load after the close
+      EXPECT_TRUE(AdsWorld::Logged("Rewarded failed  with error : "));
     }
+    // A new load after the close; after a failed show too, which can never be shown again.
+    EXPECT_EQ(w.primary().loadRequests(), loads + 1) << profile;
   }
+}
+
+TEST(AdRewarded, AFailedShowLeavesTheNextOfferAnAdToShow) {
+  AdsWorld w("show-fail", NoAppOpen);
+  w.Start();
+  w.Run(2);
+  VelkoAdsNetwork& ads = w.ads();
+  RewardCounter first;
+  ads.ShowRewardedAd(first.Success(), first.Fail());
+  w.Run(0.1);
+  EXPECT_FALSE(ads.isRewardedAdLoaded);  // the failed ad is not offered again
+  engine::AdSandbox::Instance().mutableProfile().showFails = false;
+  w.Run(2);
+  ASSERT_TRUE(ads.isRewardedAdLoaded);
+  RewardCounter second;
+  ads.ShowRewardedAd(second.Success(), second.Fail());
+  w.Run(10.2);
+  EXPECT_EQ(first.success + first.fail, 0);
+  EXPECT_EQ(second.success, 1);
 }
 
 TEST(AdRewarded, MarkedLoadedButNotReadyRunsNothing) {
@@ -75,12 +93,16 @@ TEST(AdRewarded, MarkedLoadedButNotReadyRunsNothing) {
   w.Start();
   w.Run(2);
   VelkoAdsNetwork& ads = w.ads();
+  const int loads = w.primary().loadRequests();
   ads.rewardedAd->Expire();
   RewardCounter r;
   ads.ShowRewardedAd(r.Success(), r.Fail());
+  // The expired ad is dropped and a fresh one asked for, so later offers are not left dead.
+  EXPECT_FALSE(ads.isRewardedAdLoaded);
+  EXPECT_EQ(w.primary().loadRequests(), loads + 1);
+  ads.isRewardedAdLoaded = true;
   ads.rewardedAd.reset();  // as while a replacement loads
   ads.ShowRewardedAd(r.Success(), r.Fail());
-  w.Run(12);
   EXPECT_EQ(r.success + r.fail, 0);
   EXPECT_FALSE(ads.isAdClosed);
   EXPECT_EQ(w.screen().shownCount(), 0);

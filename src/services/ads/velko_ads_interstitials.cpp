@@ -89,6 +89,13 @@ void VelkoAdsNetwork::ShowInterstitial() {
   }
 }
 
+bool VelkoAdsNetwork::InterstitialReady() const {
+  for (const auto* slot : {&interstitial1, &interstitial2, &interstitial3})
+    if (*slot && (*slot)->CanShowAd()) return true;
+  auto& secondary = engine::SecondaryAdNetwork::Instance();
+  return secondary.isInitialized() && secondary.ready(InterstitialPlacementId);
+}
+
 void VelkoAdsNetwork::ShowSecondaryInterstitial() {
   engine::AdRequestLog::Record("ShowSecondaryInterstitial");
   try {

@@ -92,6 +92,10 @@ class VelkoAdsNetwork : public engine::Component,
   void ShowRewardedAd();
   void ShowSecondaryRewarded();
   void RateUs();
+  // Whether a show asked for now would put an ad on screen, so an offer can tell the
+  // player before they commit.
+  bool RewardedAdReady() const;
+  bool InterstitialReady() const;
 
   // Start-up and loading.
   void InitializeAdConsent();
@@ -140,6 +144,9 @@ class VelkoAdsNetwork : public engine::Component,
   std::shared_ptr<engine::InterstitialAd>& Slot(int slot);
   bool TryShowSlot(int slot);
   void ShowRewardedAdNow();
+  // The held rewarded ad can no longer be shown (a failed show, an expired ad): not loaded
+  // any more, and a fresh one is asked for.
+  void ReplaceUnshowableRewardedAd();
   // Wraps a network callback so it does nothing once this manager is gone.
   template <typename F>
   auto Guard(F f) {

@@ -44,6 +44,9 @@ void VelkoAdsNetwork::CheckRewardAdStatus(const std::shared_ptr<engine::Rewarded
   rewardedad->OnAdFullScreenContentFailed += Guard([this](const engine::AdError& e) {
     isAdRunning = false;
     Debug::LogError("Rewarded failed  with error : " + e.GetMessage());
+    // A shown ad can never be shown again: kept as "loaded", it would leave every later
+    // offer with nothing to show for the rest of the run.
+    ReplaceUnshowableRewardedAd();
   });
 }
 
@@ -62,13 +65,16 @@ void VelkoAdsNetwork::ShowSecondaryRewarded() {
 void VelkoAdsNetwork::ShowRewardedAdNow() {
   try {
     if (isRewardedAdLoaded) {
-      // An empty or not-ready ad (a replacement still loading) shows nothing and reports nothing.
+      // An empty ad (a replacement still loading) or one that cannot be shown (expired)
+      // shows nothing and reports nothing; the unshowable one is replaced for the next offer.
       if (rewardedAd && rewardedAd->CanShowAd()) {
         CheckRewardAdStatus(rewardedAd);
         isAdClosed = true;
         rewardedAd->Show(Guard([this](const engine::Reward&) {
           if (successAction) successAction();
         }));
+      } else if (rewardedAd) {
+        ReplaceUnshowableRewardedAd();
       }
       return;
     }
@@ -82,6 +88,18 @@ void VelkoAdsNetwork::ShowRewardedAdNow() {
   } catch (const std::exception& e) {
     LogCaught("ShowRewardedAd", e);
   }
+}
+
+void VelkoAdsNetwork::ReplaceUnshowableRewardedAd() {
+  isRewardedAdLoaded = false;
+  CreateAndLoadRewardedAd();
+}
+
+bool VelkoAdsNetwork::RewardedAdReady() const {
+  // The same choice ShowRewardedAd(Success, Fail) makes, asked without showing.
+  if (isRewardedAdLoaded) return rewardedAd && rewardedAd->CanShowAd();
+  auto& secondary = engine::SecondaryAdNetwork::Instance();
+  return secondary.isInitialized() && secondary.ready(RewardedPlacementId);
 }
 
 void VelkoAdsNetwork::ShowRewardedAd() {
