@@ -25,6 +25,8 @@ class RaceRidersTest : public ::testing::Test {
  protected:
   RaceRidersTest() : prefs_(engine::PrefsStore::InMemory()) {
     engine::PlayerPrefs::SetStore(prefs_.get());
+    // The rate-us prompt pauses every few race starts; these races must run on.
+    engine::PlayerPrefs::SetInt("IsWeRated", 1);
     engine::LogSink::Instance().Clear();
     engine::AudioListener::Reset();
     GameManager::ResetForNewRun();
