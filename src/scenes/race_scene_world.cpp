@@ -12,6 +12,7 @@
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_assets.h"
+#include "scenes/track_builder.h"
 
 namespace game {
 
@@ -144,7 +145,9 @@ void BuildRaceWorld(RaceSceneParts& parts) {
     engine::Debug::LogError("The race world could not be built: " + TrackAssetsError());
     return;
   }
-  parts.track = BuildTrackScene(*set);
+  TrackBuildOptions options;
+  options.meshes = &TrackAssetMeshes();
+  parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
 
   GameObject** tracks[] = {&p.track1, &p.track2, &p.track3, &p.track4, &p.track5, &p.track6, &p.track7};

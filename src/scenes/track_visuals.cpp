@@ -76,7 +76,7 @@ Palette PaletteOf(const std::string& theme) {
 
 }  // namespace
 
-void AttachTrackMesh(GameObject& o, const TrackMeshData& data) {
+std::shared_ptr<Mesh> MakeTrackMesh(const TrackMeshData& data) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = data.name;
   mesh->vertices = data.vertices;
@@ -85,7 +85,11 @@ void AttachTrackMesh(GameObject& o, const TrackMeshData& data) {
   mesh->triangles = data.triangles;
   mesh->RecalculateNormals();
   mesh->MarkModified();
-  auto& r = engine::AddMeshRenderer(o, mesh, VertexColours());
+  return mesh;
+}
+
+void AttachTrackMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
+  auto& r = engine::AddMeshRenderer(o, std::move(mesh), VertexColours());
   r.shadowCastingMode = engine::ShadowCastingMode::Off;
 }
 
