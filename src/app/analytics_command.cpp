@@ -1,4 +1,5 @@
-// bikerace analytics export: the queued analytics events of a data dir as JSON lines.
+// bikerace analytics export: the analytics events of a data dir not yet delivered, as JSON
+// lines on standard output; standard error says how many and that delivered ones are gone.
 #include <cstdio>
 #include <iostream>
 
@@ -40,10 +41,16 @@ int AnalyticsCommand(const Args& args) {
     std::fprintf(stderr, "bikerace analytics: %s\n", error.c_str());
     return 1;
   }
-  if (!engine::AnalyticsSdk::ExportJsonLines(rt->prefs().database(), std::cout, &error)) {
+  size_t count = 0;
+  if (!engine::AnalyticsSdk::ExportJsonLines(rt->prefs().database(), std::cout, &error, &count)) {
     std::fprintf(stderr, "bikerace analytics: %s\n", error.c_str());
     return 1;
   }
+  std::cout.flush();
+  std::fprintf(stderr,
+               "bikerace analytics: %zu event%s not yet delivered; events already delivered have left the "
+               "queue and are not shown\n",
+               count, count == 1 ? "" : "s");
   return 0;
 }
 

@@ -19,6 +19,7 @@ std::string ReportJson(const RaceReport& r) {
   j["wall_seconds"] = ms(r.wallSeconds);
   j["coins"] = r.coins;
   j["levelAt"] = r.levelAt;
+  j["saved"] = r.saved;
   return j.dump();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The line the autoplay prints for each race: one JSON object,
 //   {"level":N,"bike":N,"laps":N,"result":"win"|"loss"|"none","place":N|null,
-//    "sim_seconds":X,"wall_seconds":X,"coins":N,"levelAt":N}
+//    "sim_seconds":X,"wall_seconds":X,"coins":N,"levelAt":N,"saved":true|false}
 #include <optional>
 #include <string>
 
@@ -17,6 +17,7 @@ struct RaceReport {
   double wallSeconds = 0;      // real time the race took to run here
   int coins = 0;               // "Coins" once the result is shown
   int levelAt = 0;             // "levelAt" then
+  bool saved = true;           // whether those values are on disk (false: the store cannot write)
 };
 
 std::string ReportJson(const RaceReport& report);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/runtime.h"
 
 namespace {
 
@@ -27,8 +28,12 @@ int main(int argc, char** argv) {
       args.erase(args.begin());
     }
   }
-  for (const auto& c : app::Commands())
-    if (command == c.name) return c.run(args);
+  for (const auto& c : app::Commands()) {
+    if (command != c.name) continue;
+    const int status = c.run(args);
+    // Progress that never reached the disk is a failed run, whatever else went well.
+    return status == 0 && app::Runtime::SettingsLost() ? 1 : status;
+  }
   std::fprintf(stderr, "bikerace: unknown command '%s'\n\n", command.c_str());
   PrintHelp();
   return 2;

@@ -36,6 +36,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, co
         if (i + 1 >= args.size()) return "option '--" + name + "' needs a value (" + spec->valueName + ")";
         value = args[++i];
       }
+      // An empty value is never meant: an empty --data-dir would quietly become the home store.
+      if (value.empty()) return "option '--" + name + "' needs a value (" + spec->valueName + "), not an empty text";
       out.values[name] = value;
     } else {
       if (inlineValue) return "option '--" + name + "' takes no value";

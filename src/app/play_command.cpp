@@ -3,6 +3,7 @@
 
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/promo_option.h"
 #include "app/runtime.h"
 #include "app/window_app.h"
 #include "platform/sdk/ad_sandbox.h"
@@ -21,9 +22,10 @@ const std::vector<OptionSpec> kPlayOptions = {
     {"mute", false, "", "no sound output"},
     {"fps", false, "", "a frame-rate counter in the corner; the median and 99th-percentile frame time on exit"},
     {"data-dir", true, "DIR", "where the settings are kept"},
+    PromoFeedOption(),
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute] [--fps]";
+const char* kSynopsis = "[--data-dir DIR] [--scene NAME] [--offline] [--ads PROFILE] [--size WxH] [--seed S] [--mute] [--fps] [--promo-feed URL]";
 const char* kControls =
     "\ncontrols: touch or click the on-screen buttons; on a keyboard the arrows or W A S D are gas,\n"
     "brake, left and right, Z and X kick left and right, P pauses, R resets the bike, Escape is back.\n"
@@ -57,6 +59,7 @@ int PlayCommand(const Args& args) {
   long seed = static_cast<long>(SDL_GetPerformanceCounter() & 0x7fffffff);
   if (auto err = ReadSize(o, "size", width, height)) return Usage(*err);
   if (auto err = ReadInt(o, "seed", 0, 4294967295L, seed)) return Usage(*err);
+  if (auto err = ApplyPromoFeedOption(o)) return Usage(*err);
   if (o.Has("ads") && !engine::AdSandbox::FindProfile(o.Get("ads")))
     return Usage("unknown ad profile '" + o.Get("ads") + "'");
   if (std::string why = engine::GameWindow::NoDisplayReason(); !why.empty()) return NoWindow(why);

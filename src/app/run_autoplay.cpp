@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/runtime.h"
 #include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/sdk/ad_sandbox.h"
 
 namespace app {
@@ -38,10 +39,11 @@ const char* kSynopsis =
 const char* kReportHelp =
     "Each race prints one line on standard output:\n"
     "  {\"level\":N,\"bike\":N,\"laps\":N,\"result\":\"win\"|\"loss\"|\"none\",\"place\":N|null,\n"
-    "   \"sim_seconds\":X,\"wall_seconds\":X,\"coins\":N,\"levelAt\":N}\n"
+    "   \"sim_seconds\":X,\"wall_seconds\":X,\"coins\":N,\"levelAt\":N,\"saved\":true|false}\n"
     "laps: laps of the race; place: the player's finishing place (null without a finish);\n"
     "sim_seconds: game time from the race's start to its decision; coins and levelAt: the saved\n"
-    "values once the result is shown. Exit status 0 when the run completed, whatever the result.\n";
+    "values once the result is shown; saved: whether they are on disk. Exit status 0 when the run\n"
+    "completed, whatever the result; 1 when settings could not be saved.\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace run --autoplay: %s\n%s", error.c_str(),
@@ -111,6 +113,7 @@ int RunAutoplay(const Args& args) {
     RaceReport report;
     if (!session.RunRace(report, error)) return Fail(error);
     PrintWarnings(session, warningsShown);
+    report.saved = rt->prefs().WritePending();
     std::printf("%s\n", ReportJson(report).c_str());
     std::fflush(stdout);
     if (n + 1 == races) break;

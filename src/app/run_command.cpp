@@ -5,6 +5,7 @@
 #include "app/autoplay_command.h"
 #include "app/commands.h"
 #include "app/options.h"
+#include "app/promo_option.h"
 #include "app/runtime.h"
 #include "platform/sdk/ad_sandbox.h"
 
@@ -20,9 +21,10 @@ const std::vector<OptionSpec> kRunOptions = {
     {"offline", false, "", "the game sees no network"},
     {"ads", true, "PROFILE", "how the simulated ad networks behave (see below)"},
     {"data-dir", true, "DIR", "where the settings are kept"},
+    PromoFeedOption(),
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "--headless [--scene NAME] [--seconds T] [--seed S] [--offline] [--ads PROFILE] [--data-dir DIR]";
+const char* kSynopsis = "--headless [--scene NAME] [--seconds T] [--seed S] [--offline] [--ads PROFILE] [--data-dir DIR] [--promo-feed URL]";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace run: %s\n%s", error.c_str(), UsageText("run", kSynopsis, kRunOptions).c_str());
@@ -43,6 +45,7 @@ int RunCommand(const Args& args) {
   long seed = 1;
   if (auto err = ReadSeconds(o, "seconds", seconds)) return Usage(*err);
   if (auto err = ReadInt(o, "seed", 0, 4294967295L, seed)) return Usage(*err);
+  if (auto err = ApplyPromoFeedOption(o)) return Usage(*err);
 
   RuntimeOptions ro;
   ro.seed = static_cast<uint32_t>(seed);

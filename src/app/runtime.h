@@ -29,7 +29,11 @@ class Runtime {
  public:
   // Null, with the reason in `error`, when the data dir cannot be used.
   static std::unique_ptr<Runtime> Open(const RuntimeOptions& options, std::string& error);
+  // Saves what is pending; changes that still cannot be written are reported on stderr.
   ~Runtime();
+  // Whether a closed runtime had to give up on changes it could not write: the program then
+  // exits with a failure, whatever its command made of the run.
+  static bool SettingsLost();
 
   engine::World& world() { return *world_; }
   engine::PrefsStore& prefs() { return *prefs_; }

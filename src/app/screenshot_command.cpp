@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/runtime.h"
+#include "app/script/object_lookup.h"
 #include "app/window_app.h"
 #include "core/game_manager.h"
 #include "platform/core/time.h"
@@ -23,6 +24,7 @@ const std::vector<OptionSpec> kShotOptions = {
     {"level", true, "N", "the level the race scene builds, 0 to 14 (as the menus would choose it)"},
     {"at", true, "SECONDS", "simulated seconds after the scene loads (required)"},
     {"out", true, "FILE.png", "where the picture goes (required)"},
+    {"click", true, "PATH", "an interface element clicked as a finger would, two seconds before the picture"},
     {"size", true, "WxH", "picture size in pixels (default 1280x720)"},
     {"seed", true, "S", "seed of the random source (default 1)"},
     {"offline", false, "", "the game sees no network"},
@@ -30,7 +32,7 @@ const std::vector<OptionSpec> kShotOptions = {
     {"data-dir", true, "DIR", "settings to start from (default: fresh ones in memory)"},
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "--scene NAME [--level N] --at SECONDS --out FILE.png [--size WxH] [--seed S] [--data-dir DIR]";
+const char* kSynopsis = "--scene NAME [--level N] --at SECONDS --out FILE.png [--click PATH] [--size WxH] [--seed S] [--data-dir DIR]";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace screenshot: %s\n%s", error.c_str(),
@@ -95,6 +97,15 @@ int ScreenshotCommand(const Args& args) {
   // The scene loads at the start of the first frame; the picture is of the frame at `at`.
   world.Frame();
   double rest = at - world.clock().Now();
+  if (o.Has("click")) {
+    // Two seconds before the picture, so that what the click opens has come up by then.
+    if (rest > 2) world.RunFor(rest - 2);
+    const app::script::ObjectLookup found = app::script::FindObject(world, o.Get("click"));
+    if (!found.object) return Usage("option '--click': " + found.error);
+    if (engine::UIActionResult r = engine::EventSystem::Instance().Click(*found.object); !r || !r.reason.empty())
+      return Usage("option '--click': '" + o.Get("click") + "' not clicked: " + r.reason);
+    rest = at - world.clock().Now();
+  }
   if (rest > 0) world.RunFor(rest);
   engine::RgbaImage image = renderer.Capture(width, height);
   std::string out = o.Get("out");

@@ -15,6 +15,7 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 
 namespace {
+constexpr int kTileCount = 8;
 constexpr float kFirstMoveSeconds = 1.0f;
 constexpr float kSecondMoveSeconds = 0.5f;
 
@@ -76,7 +77,8 @@ void LevelsScript::Start() {
   }
   if (PlayerPrefs::GetInt("Level") == 0) PlayerPrefs::SetInt("Level", 1);
   engine::Debug::Log(std::to_string(PlayerPrefs::GetInt("Level")));
-  for (int i = 1; i <= PlayerPrefs::GetInt("Level"); ++i) {
+  // Bounded by the tiles that exist: a stored "Level" can be any number, up to INT_MAX.
+  for (int i = 1; i <= kTileCount && i <= PlayerPrefs::GetInt("Level"); ++i) {
     if (GameObject* lock = Named(Numbered("l", i))) lock->SetActive(false);
   }
 }

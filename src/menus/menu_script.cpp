@@ -198,7 +198,20 @@ void MenuScript::EnableGarageButtons() { SetClickable(GarageButtons, true); }
 
 void MenuScript::ArrowButton() {
   MenuFeedback::Full();
-  if (IsActive(ButtonPanel)) Show(ButtonPanel, false);
+  // Closing the level panel leads back to the start screen; where there is none (the level
+  // panel is the whole screen) it stays open, never leaving a blank screen.
+  if (IsActive(ButtonPanel) && Starting) Show(ButtonPanel, false);
+  ShowStartIfStranded();
+}
+
+void MenuScript::ShowStartIfStranded() {
+  if (!Starting) return;
+  for (GameObject* screen : {Starting, ButtonPanel, Settings_Menu, QuitOption, PolicyPanel})
+    if (IsActive(screen)) return;
+  Show(Starting, true);
+  IsMainMenu = false;
+  PlaytoLevel = false;
+  SetClickable(GarageButtons, true);
 }
 
 void MenuScript::BackButtons() {
@@ -215,6 +228,12 @@ void MenuScript::BackButtons() {
   if (GarageReturnFlags::IsSet("ComeBack")) {
     LoadNextScene();
     GarageReturnFlags::Clear("ComeBack");
+    return;
+  }
+  // The level panel opened by the garage's return: back is the start screen here too.
+  if (IsActive(ButtonPanel) && Starting) {
+    Show(ButtonPanel, false);
+    ShowStartIfStranded();
   }
 }
 

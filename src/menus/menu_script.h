@@ -79,6 +79,8 @@ class MenuScript : public engine::Component {
   void RestoreSound();
   void RestoreMusic();
   void RestoreVibration();
+  // Shows the start screen when no screen of this menu is showing (after a panel closed).
+  void ShowStartIfStranded();
 };
 
 }  // namespace game

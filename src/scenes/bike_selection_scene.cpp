@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "menus/back_key.h"
 #include "menus/mode_selection.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/scene.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
@@ -33,7 +35,7 @@ void BuildBikeSelectionScene(engine::Scene&) {
   auto& modes = canvas.gameObject().AddComponent<ModeSelection>();
   modes.click = &ClickSource();
 
-  GameObject& panel = Panel("ModePanel", canvas, "SELECT MODE");
+  GameObject& panel = Panel("ModePanel", canvas, "SELECT MODE", 3);
   Transform& p = panel.transform();
   for (int mode = 1; mode <= static_cast<int>(std::size(kModes)); ++mode) {
     const engine::Vector2 at{-400.0f + 400.0f * static_cast<float>(mode - 1), 40.0f};
@@ -49,7 +51,15 @@ void BuildBikeSelectionScene(engine::Scene&) {
   engine::Button& select = Bound(&modes, "Select", p, "SELECT", "BtnSelect", {300, -250}, {300, 72});
   select.interactable = false;
   modes.select = &select.gameObject();
-  Bound(&modes, "Back", p, "BACK", "BtnBack", {-300, -250}, {300, 72});
+  // Back to the main menu, which leads here (the mode selection's own BtnBack loads this
+  // very scene, "1_BikeSelection", and would leave the player where they were).
+  engine::Button& back = Bound(nullptr, "Back", p, "BACK", "", {-300, -250}, {300, 72});
+  engine::AudioSource* click = modes.click;
+  back.onClick.AddListener([click] {
+    if (click) click->Play();
+    engine::SceneManager::LoadScene("0_MainMenu");
+  });
+  canvas.gameObject().AddComponent<BackKey>().ways = {&back};
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "platform/core/game_object.h"
 #include "scenes/bike_selection_scene.h"
 #include "scenes/gameplay_alt_scene.h"
+#include "scenes/interface_theme.h"
 #include "scenes/garage_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/loading_scene.h"
@@ -16,19 +17,29 @@
 
 namespace game {
 
+namespace {
+// Every scene gets the game's look once its builder is done.
+engine::SceneBuilder Themed(void (*build)(engine::Scene&)) {
+  return [build](engine::Scene& scene) {
+    build(scene);
+    ApplyInterfaceTheme(scene);
+  };
+}
+}  // namespace
+
 std::vector<engine::SceneEntry> BuildList() {
   return {
-      {"Startup", BuildStartupScene},                 // 0
-      {"0_MainMenu", BuildMainMenuScene},             // 1
-      {"Garage", BuildGarageScene},                   // 2
-      {"Loading Screen", BuildLoadingScreenScene},    // 3
-      {"4_Gamplay", BuildRaceScene},                  // 4
-      {"1_BikeSelection", BuildBikeSelectionScene},   // 5
-      {"3_LevelSelection", BuildLevelSelectionScene}, // 6
-      {"MainMenu", BuildMainMenuAltScene},            // 7
-      {"Gameplay", BuildGameplayAltScene},            // 8
-      {"menu", BuildMenuGridScene},                   // 9
-      {"playscreen", BuildPlayscreenScene},           // 10
+      {"Startup", Themed(BuildStartupScene)},                 // 0
+      {"0_MainMenu", Themed(BuildMainMenuScene)},             // 1
+      {"Garage", Themed(BuildGarageScene)},                   // 2
+      {"Loading Screen", Themed(BuildLoadingScreenScene)},    // 3
+      {"4_Gamplay", Themed(BuildRaceScene)},                  // 4
+      {"1_BikeSelection", Themed(BuildBikeSelectionScene)},   // 5
+      {"3_LevelSelection", Themed(BuildLevelSelectionScene)}, // 6
+      {"MainMenu", Themed(BuildMainMenuAltScene)},            // 7
+      {"Gameplay", Themed(BuildGameplayAltScene)},            // 8
+      {"menu", Themed(BuildMenuGridScene)},                   // 9
+      {"playscreen", Themed(BuildPlayscreenScene)},           // 10
   };
 }
 

@@ -11,6 +11,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/flow_layout.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "race/gameplayui.h"
 #include "scenes/race_scene_models.h"
@@ -62,9 +64,10 @@ GameObject& Bound(gameplayui& target, const std::string& name, Transform& parent
 GameObject& Panel(const char* name, Transform& canvas, const char* title) {
   GameObject& panel = ui::CreatePanel(name, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   panel.AddComponent<engine::Image>().color = kShade;  // blocks the screen beneath
-  engine::Text& t = ui::CreateText("Title", panel.transform(), title, {0, 200}, {800, 90}, 64);
+  engine::Text& t = ui::CreateText("Title", panel.transform(), title, {0, 200}, {640, 90}, 64);
   t.color = kAccent;
   t.raycastTarget = false;
+  panel.AddComponent<engine::FlowLayout>().maxColumns = 3;  // clear of the ads
   panel.SetActive(false);
   return panel;
 }
@@ -88,9 +91,8 @@ void BuildGameplayAltScene(engine::Scene&) {
 
   engine::Canvas& canvas = ui::CreateCanvas("Canvas");
   auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithShorterSide;
   scaler.referenceResolution = {1280, 720};
-  scaler.matchWidthOrHeight = 0.5f;
   Transform& c = canvas.transform();
 
   auto& screen = GameObject::Create("GameplayUI").AddComponent<gameplayui>();
@@ -100,7 +102,10 @@ void BuildGameplayAltScene(engine::Scene&) {
   screen.bike4 = bikes[3];
   screen.buttonsound = &click;
 
-  Bound(screen, "PauseButton", c, "II", "pauseBtn", {-560, 300});
+  GameObject& pauseButton = Bound(screen, "PauseButton", c, "II", "pauseBtn", {});
+  auto& pauseAt = *pauseButton.GetComponent<engine::RectTransform>();
+  pauseAt.Set({0, 1}, {0, 1}, {80, -50}, {120, 64});
+  pauseButton.AddComponent<engine::SafeAnchor>();
   GameObject& pause = Panel("PausePanel", c, "PAUSED");
   Bound(screen, "Resume", pause.transform(), "RESUME", "resumebtn", {0, 60});
   Bound(screen, "Restart", pause.transform(), "RESTART", "restartbtn", {0, -20});

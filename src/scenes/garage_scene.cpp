@@ -12,6 +12,7 @@
 #include "platform/render/light.h"
 #include "scenes/garage_scene_hud.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/showroom.h"
 
 namespace game {
 
@@ -34,6 +35,7 @@ void BuildView() {
   auto& camera = view.AddComponent<engine::Camera>();
   camera.clearFlags = engine::CameraClearFlags::SolidColor;
   camera.backgroundColor = kBackdrop;
+  ApplyShowroomLook(camera);
   camera.fieldOfView = 45;
   view.transform().SetPosition({2.6f, 1.9f, -3.6f});
   view.transform().LookAt(Vector3{0, 0.75f, 0});
@@ -48,7 +50,7 @@ void BuildView() {
 GameObject& BikeDisplay(GameObject& stand, int bike) {
   GameObject& display = GameObject::Create("bike" + std::to_string(bike), &stand.transform());
   display.transform().SetLocalPosition({0, 0.12f, 0});
-  BuildBikeModel(display, kPaints[bike - 1]);
+  BuildBikeModel(display, bike - 1, kPaints[bike - 1]);
   GameObject& nitro = GameObject::Create("Nitro", &display.transform());
   ModelPart(nitro, "FlameLeft", ModelShape::Capsule, {0.08f, 0.14f, 0.08f}, {-0.1f, 0.5f, -1.05f}, kNitro, {90, 0, 0});
   ModelPart(nitro, "FlameRight", ModelShape::Capsule, {0.08f, 0.14f, 0.08f}, {0.1f, 0.5f, -1.05f}, kNitro, {90, 0, 0});
@@ -84,6 +86,7 @@ void BuildGarageScene(engine::Scene&) {
   GameObject& stand = GameObject::Create("Turntable");
   ModelPart(stand, "Plate", ModelShape::Cylinder, {3.4f, 0.12f, 3.4f}, {0, 0.06f, 0}, kStand);
   stand.AddComponent<GarageTurntable>();
+  LightPool(floor, 3.2f);
 
   GameObject& controller = GameObject::Create("GarageController");
   auto& g = controller.AddComponent<garagescript>();

@@ -29,7 +29,7 @@ void BuildLevelSelectionScene(engine::Scene&) {
   auto& locks = canvas.gameObject().AddComponent<MainMenuCanvas>();
 
   // The panel stays open for the whole screen, which also keeps the back key from asking to quit.
-  GameObject& panel = Panel("LevelPanel", canvas, "SELECT LEVEL");
+  GameObject& panel = Panel("LevelPanel", canvas, "SELECT LEVEL", 5);
   menu.ButtonPanel = &panel;
   for (int level = 0; level < kLevels; ++level) LevelButton(menu, locks, panel.transform(), level);
 

@@ -2,13 +2,18 @@
 
 #include "core/audio_manager.h"
 #include "menus/main_menu_canvas.h"
+#include "menus/menu_feedback.h"
 #include "menus/menu_script.h"
+#include "platform/core/scene.h"
 #include "menus/quality_setting.h"
+#include "menus/sound_toggle.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/more_games_scene.h"
+#include "scenes/showroom.h"
 
 namespace game {
 
@@ -48,9 +53,31 @@ GameObject& Empty(const char* name, Transform& parent) {
   return ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
 }
 
+// Top left: whether sound is on, in plain sight, and a tap to change it.
+void SoundToggleButton(MenuScript& menu, Transform& parent) {
+  engine::Button& button = ui::CreateButton("SoundToggle", parent, "SOUND", {-520, 310}, {220, 60});
+  auto& toggle = button.gameObject().AddComponent<SoundToggle>();
+  toggle.menu = &menu;
+  toggle.label = button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+  button.onClick.AddOperation(&toggle, "Toggle");
+}
+
+GameObject& SceneButton(Transform& parent, const char* name, const char* label, const char* scene, Vector2 at) {
+  engine::Button& b = Bound(nullptr, name, parent, label, "", at, {300, 70});
+  const std::string target = scene;
+  b.onClick.AddListener([target] {
+    MenuFeedback::Full();
+    engine::SceneManager::LoadScene(target);
+  });
+  return b.gameObject();
+}
+
 void StartPanel(MenuScript& menu, Transform& canvas) {
   GameObject& starting = Empty("Starting", canvas);
+  FlowInFreeSpace(starting, 2);
   Transform& s = starting.transform();
+  Title(s, "BIKE RACE", {0, 250}, 96).rectTransform()->SetSizeDelta({640, 126});
+  CoinBalance(s);
   Bound(&menu, "Play", s, "PLAY", "StartButton", {0, 90}, {360, 84});
   menu.GarageButtons = &Bound(&menu, "Garage", s, "GARAGE", "GarageBtn", {0, -10}).gameObject();
   Bound(&menu, "Settings", s, "SETTINGS", "SettingsButton", {0, -100});
@@ -58,19 +85,25 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
+  SoundToggleButton(menu, s);
+  // The other ways into a race: the mode screen and the practice grid.
+  SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
+  SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
-  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, 90}, {300, 64});
+  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;
 }
 
 void LevelPanel(MenuScript& menu, MainMenuCanvas& locks, Transform& canvas) {
-  GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL");
+  GameObject& panel = Panel("ButtonPanel", canvas, "SELECT LEVEL", 5);
   Transform& p = panel.transform();
   for (int level = 0; level < kLevels; ++level) LevelButton(menu, locks, p, level);
+  // One way back. A level button starts the race itself, so the panel's own PLAY could
+  // never be pressed before the screen changed: it stays, bound, out of sight.
   Bound(&menu, "Back", p, "BACK", "BackButtons", {-440, -290}, {260, 64});
-  Bound(&menu, "Arrow", p, "CLOSE", "ArrowButton", {0, -290}, {260, 64});
   engine::Button& select = Bound(&menu, "Select", p, "PLAY", "PlayGame", {440, -290}, {260, 64});
   select.interactable = false;
+  select.gameObject().SetActive(false);
   menu.SelectButton = &select.gameObject();
   menu.ButtonPanel = &panel;
   panel.SetActive(false);
@@ -121,6 +154,7 @@ void PolicyPanel(MenuScript& menu, Transform& canvas) {
 
 void BuildMainMenuScene(engine::Scene&) {
   Camera();
+  BuildMenuBackdrop();
   SoundService();
   GameObject::Create("QualitySetting").AddComponent<QualitySetting>();
 
@@ -130,8 +164,8 @@ void BuildMainMenuScene(engine::Scene&) {
   menu.BGMSound = &Music();
 
   GameObject& picture = Empty("MainMenuImage", canvas);
-  picture.AddComponent<engine::Image>().color = kBackdrop;
-  Title(picture.transform(), "BIKE RACE", {0, 250}, 96);
+  // Tinted glass over the 3D backdrop, so the panels read on it.
+  picture.AddComponent<engine::Image>().color = {kBackdrop.r, kBackdrop.g, kBackdrop.b, 0.3f};
   menu.MainMenuImage = &picture;
 
   StartPanel(menu, canvas);
@@ -139,6 +173,7 @@ void BuildMainMenuScene(engine::Scene&) {
   SettingsPanel(menu, canvas);
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
+  AddMoreGames(canvas, menu.Starting->transform());
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "menus/levels_script.h"
+#include "menus/menu_feedback.h"
+#include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -10,6 +12,8 @@
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/level_grid_tile.h"
@@ -94,6 +98,15 @@ void Tile(LevelsScript& grid, GameObject& root, int number) {
 
 GameObject& LoadingOverlay() {
   engine::Transform& canvas = Canvas();
+  // The way out of the grid, at the top left clear of the tiles (the grid's back key only
+  // starts the grid again).
+  engine::Button& back = Bound(nullptr, "Back", canvas, "BACK", "", engine::Vector2{0, 0}, {170, 70});
+  back.gameObject().GetComponent<engine::RectTransform>()->Set({0, 1}, {0, 1}, {100, -50}, {170, 70});
+  back.gameObject().AddComponent<engine::SafeAnchor>();
+  back.onClick.AddListener([] {
+    MenuFeedback::Click();
+    engine::SceneManager::LoadScene("0_MainMenu");
+  });
   GameObject& overlay = Panel("LoadingMenu", canvas, "");
   Title(overlay.transform(), "LOADING", {0, 0}, 64);
   overlay.SetActive(false);

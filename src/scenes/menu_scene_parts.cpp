@@ -1,10 +1,14 @@
 #include "scenes/menu_scene_parts.h"
 
+#include <algorithm>
+
+#include "menus/coin_balance.h"
 #include "menus/main_menu_canvas.h"
 #include "menus/menu_script.h"
 
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 
@@ -24,9 +28,8 @@ void Camera() {
 engine::Transform& Canvas() {
   engine::Canvas& canvas = ui::CreateCanvas("Canvas");
   auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithShorterSide;
   scaler.referenceResolution = {1280, 720};
-  scaler.matchWidthOrHeight = 0.5f;
   return canvas.transform();
 }
 
@@ -37,10 +40,23 @@ engine::Text& Title(engine::Transform& parent, const std::string& text, engine::
   return t;
 }
 
-GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title) {
+void FlowInFreeSpace(GameObject& container, int columns) {
+  auto& flow = container.AddComponent<engine::FlowLayout>();
+  flow.columns = columns;
+  flow.maxColumns = std::max(columns, 4);
+}
+
+engine::Text& CoinBalance(engine::Transform& parent) {
+  engine::Text& t = ui::CreateLabel("CoinBalance", parent, "COINS  0", {0, 170}, {360, 44}, 32, kAccent);
+  t.gameObject().AddComponent<game::CoinBalance>();
+  return t;
+}
+
+GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title, int columns) {
   GameObject& panel = ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   panel.AddComponent<engine::Image>().color = kPanel;
-  if (!title.empty()) Title(panel.transform(), title, {0, 270}, 56);
+  if (!title.empty()) Title(panel.transform(), title, {0, 270}, 56).rectTransform()->SetSizeDelta({640, 86});
+  FlowInFreeSpace(panel, columns);
   return panel;
 }
 

@@ -17,7 +17,8 @@ class MenuScript;
 namespace game::menu_parts {
 
 inline constexpr engine::Color kBackdrop{0.07f, 0.09f, 0.15f, 1.0f};
-inline constexpr engine::Color kPanel{0.0f, 0.0f, 0.0f, 0.78f};
+// Opaque: nothing of the screen beneath shows through a panel.
+inline constexpr engine::Color kPanel{0.08f, 0.1f, 0.17f, 1.0f};
 inline constexpr engine::Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
 inline constexpr engine::Color kButton{0.18f, 0.42f, 0.85f, 1.0f};
 inline constexpr engine::Color kMarker{0.2f, 0.85f, 0.3f, 1.0f};
@@ -25,9 +26,17 @@ inline constexpr engine::Color kLock{0.05f, 0.05f, 0.05f, 0.75f};
 
 void Camera();
 engine::Transform& Canvas();
-// A full-screen panel with a shade that blocks the screen beneath and a title at the top.
-engine::GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title);
+// A canvas scaled by the screen's shorter side (720 units), the reference 1280x720.
+// A full-screen panel with a shade that blocks the screen beneath and a title at the top;
+// its title and buttons are laid out in rows (up to `columns` buttons of one size to a row)
+// in the part of the screen the ads and the screen's edges leave free.
+engine::GameObject& Panel(const std::string& name, engine::Transform& parent, const std::string& title,
+                          int columns = 1);
+// Lays out an existing full-screen container as Panel does.
+void FlowInFreeSpace(engine::GameObject& container, int columns = 1);
 engine::Text& Title(engine::Transform& parent, const std::string& text, engine::Vector2 at, int size);
+// The player's coin balance, kept up to date ("CoinBalance").
+engine::Text& CoinBalance(engine::Transform& parent);
 // A button whose click calls `operation` of `target` (no binding when target is null).
 engine::Button& Bound(engine::Component* target, const std::string& name, engine::Transform& parent,
                       const std::string& label, const char* operation, engine::Vector2 at,

@@ -25,6 +25,7 @@ void BuildRaceScene(engine::Scene&) {
   AttachRiderComponents({parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers,
                          parts.introCameras, parts.handlebars, parts.exhausts});
   AttachKickCombat(parts);
+  BuildRaceFeel(parts);
 }
 
 }  // namespace game

@@ -105,7 +105,7 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   GameObject& bike = BikeBody(RaceNumbered("Bike", i + 1), "Player");
   bike.SetActive(false);  // the controller shows the chosen one
   auto& controller = bike.AddComponent<engine::BikeController>();
-  GameObject& handlebar = BuildBikeModel(bike, kBikePaint[i]);
+  GameObject& handlebar = BuildBikeModel(bike, static_cast<int>(i), kBikePaint[i]);
   controller.leanPivot = &bike.transform().Find("Model")->gameObject();
   GameObject& rider = Rider(bike, kRiderSuit[i]);
   // The rider sits straight on the bike: a fallen rider is put back as a direct child.
@@ -160,7 +160,7 @@ void RivalBike(play& p, size_t i) {
   GameObject& bike = BikeBody(RaceNumbered("Rival", i + 1), "enemy");
   bike.AddComponent<engine::VehicleController>();
   bike.AddComponent<engine::AIVehicleController>();
-  BuildBikeModel(bike, kRivalPaint[i]);
+  BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i]);
   Rider(bike, kRivalPaint[i]);
   BuildMapMarker(bike, kRivalMarker);
   p.aiBikes.push_back(&bike);

@@ -1,13 +1,19 @@
 #include "scenes/race_scene_models.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
 
+#include "platform/core/log.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/model_asset.h"
 #include "platform/render/renderer.h"
 #include "scenes/race_scene_parts.h"
+#include "scenes/track_visuals.h"
+#include "scenes/wheel_spin.h"
 
 namespace game {
 
@@ -57,25 +63,29 @@ GameObject& ModelPart(GameObject& parent, const std::string& name, ModelShape sh
   return part;
 }
 
-GameObject& BuildBikeModel(GameObject& parent, const Color& paint) {
+namespace {
+
+constexpr const char* kBikeFiles[kBikeModelCount] = {"bike_sport.glb", "bike_naked.glb", "bike_dirt.glb",
+                                                     "bike_cruiser.glb"};
+
+// Stand-ins when a model file cannot be read: the game still plays, in boxes.
+GameObject& BoxBike(GameObject& parent, const Color& paint) {
   GameObject& model = GameObject::Create("Model", &parent.transform());
-  // Wheels lie across the bike: cylinders turned onto their side.
   ModelPart(model, "RearWheel", ModelShape::Cylinder, {0.64f, 0.16f, 0.64f}, {0, 0.32f, -0.7f}, kTyre, {0, 0, 90});
-  ModelPart(model, "FrontWheel", ModelShape::Cylinder, {0.64f, 0.16f, 0.64f}, {0, 0.32f, 0.7f}, kTyre, {0, 0, 90});
   ModelPart(model, "Frame", ModelShape::Box, {0.22f, 0.3f, 1.2f}, {0, 0.6f, 0}, paint);
   ModelPart(model, "Tank", ModelShape::Box, {0.38f, 0.26f, 0.5f}, {0, 0.85f, 0.2f}, paint);
   ModelPart(model, "Seat", ModelShape::Box, {0.3f, 0.1f, 0.5f}, {0, 0.86f, -0.3f}, kTyre);
-  ModelPart(model, "Fork", ModelShape::Box, {0.08f, 0.6f, 0.08f}, {0, 0.62f, 0.62f}, kChrome, {-20, 0, 0});
   GameObject& bars = GameObject::Create("Handlebar", &model.transform());
   bars.transform().SetLocalPosition({0, 1.0f, 0.5f});
   ModelPart(bars, "Bar", ModelShape::Box, {0.7f, 0.05f, 0.05f}, {0, 0, 0}, kChrome);
+  ModelPart(bars, "Fork", ModelShape::Box, {0.08f, 0.6f, 0.08f}, {0, -0.38f, 0.12f}, kChrome, {-20, 0, 0});
+  ModelPart(bars, "FrontWheel", ModelShape::Cylinder, {0.64f, 0.16f, 0.64f}, {0, -0.68f, 0.2f}, kTyre, {0, 0, 90});
   return bars;
 }
 
-void BuildRiderModel(GameObject& parent, const Color& suit) {
+void BoxRider(GameObject& parent, const Color& suit) {
   ModelPart(parent, "Body", ModelShape::Capsule, {0.36f, 0.3f, 0.3f}, {0, 1.25f, -0.1f}, suit, {25, 0, 0});
   ModelPart(parent, "Head", ModelShape::Sphere, {0.3f, 0.3f, 0.3f}, {0, 1.62f, 0.08f}, suit);
-  ModelPart(parent, "Visor", ModelShape::Box, {0.22f, 0.08f, 0.05f}, {0, 1.63f, 0.23f}, kTyre);
   ModelPart(parent, "LeftArm", ModelShape::Capsule, {0.1f, 0.22f, 0.1f}, {-0.22f, 1.2f, 0.25f}, suit, {70, 0, 0});
   ModelPart(parent, "RightArm", ModelShape::Capsule, {0.1f, 0.22f, 0.1f}, {0.22f, 1.2f, 0.25f}, suit, {70, 0, 0});
   ModelPart(parent, "LeftHand", ModelShape::Sphere, {0.09f, 0.09f, 0.09f}, {-0.3f, 1.02f, 0.5f}, kSkin);
@@ -84,6 +94,108 @@ void BuildRiderModel(GameObject& parent, const Color& suit) {
   ModelPart(parent, "RightLeg", ModelShape::Capsule, {0.13f, 0.25f, 0.13f}, {0.2f, 0.72f, 0.05f}, suit, {-30, 0, 0});
   ModelPart(parent, "LeftFoot", ModelShape::Box, {0.1f, 0.08f, 0.22f}, {-0.22f, 0.42f, 0.2f}, kBoots);
   ModelPart(parent, "RightFoot", ModelShape::Box, {0.1f, 0.08f, 0.22f}, {0.22f, 0.42f, 0.2f}, kBoots);
+}
+
+// A dark oval under the bike, fading out at its rim: keeps the bike on the road where no
+// shadow map is drawn. One mesh for every bike.
+std::shared_ptr<engine::Mesh> ContactShadowMesh() {
+  static std::shared_ptr<engine::Mesh> shared = [] {
+    auto m = std::make_shared<engine::Mesh>();
+    m->name = "ContactShadow";
+    constexpr int kRim = 20;
+    m->vertices.push_back({0, 0, 0});
+    m->colors.push_back({0, 0, 0, 0.55f});
+    for (int ring = 1; ring <= 2; ++ring) {
+      float r = ring == 1 ? 0.6f : 1.0f;
+      float alpha = ring == 1 ? 0.35f : 0.0f;
+      for (int i = 0; i < kRim; ++i) {
+        float a = static_cast<float>(i) / kRim * 2.0f * engine::kPi;
+        m->vertices.push_back({std::sin(a) * r * 0.5f, 0, std::cos(a) * r * 1.0f});
+        m->colors.push_back({0, 0, 0, alpha});
+      }
+    }
+    for (int i = 0; i < kRim; ++i) {
+      int j = (i + 1) % kRim;
+      m->triangles.insert(m->triangles.end(), {0, 1 + i, 1 + j});
+      m->triangles.insert(m->triangles.end(), {1 + i, 1 + kRim + i, 1 + kRim + j, 1 + i, 1 + kRim + j, 1 + j});
+    }
+    m->normals.assign(m->vertices.size(), engine::Vector3::up());
+    m->MarkModified();
+    return m;
+  }();
+  return shared;
+}
+
+void AddContactShadow(GameObject& bike, float length) {
+  static std::shared_ptr<engine::Material> shade = [] {
+    auto m = engine::Material::Create("Unlit/Transparent", Color::white());
+    m->renderQueue = 2900;  // before other transparent things, right after the road
+    return m;
+  }();
+  GameObject& o = GameObject::Create("ContactShadow", &bike.transform());
+  o.transform().SetLocalPosition({0, 0.03f, 0});
+  o.transform().SetLocalScale({1.3f, 1, length});
+  o.layer = kDetailLayer;
+  auto& r = engine::AddMeshRenderer(o, ContactShadowMesh(), shade);
+  r.shadowCastingMode = engine::ShadowCastingMode::Off;
+  r.receiveShadows = false;
+}
+
+void Spin(engine::Transform* wheel, const engine::ModelAsset& model, const char* name) {
+  if (!wheel) return;
+  // The tyre's top is the wheel's height above the ground at rest.
+  float radius = 0.31f;
+  if (const engine::ModelNode* n = model.FindNode(name); n && n->mesh >= 0)
+    radius = model.meshes[static_cast<size_t>(n->mesh)].mesh->bounds().extents.y;
+  wheel->gameObject().AddComponent<WheelSpin>().radius = radius;
+}
+
+}  // namespace
+
+const char* BikeModelFile(int model) { return kBikeFiles[((model % kBikeModelCount) + kBikeModelCount) % kBikeModelCount]; }
+const char* RiderModelFile() { return "rider.glb"; }
+
+const std::vector<std::string>& BikeModelNodes() {
+  static const std::vector<std::string> names = {"Model",     "Frame",      "RearWheel", "Handlebar",
+                                                 "FrontWheel", "Headlight", "Taillight", "ExhaustTip"};
+  return names;
+}
+
+const std::vector<std::string>& RiderModelNodes() {
+  static const std::vector<std::string> names = {"Body",     "Head",      "LeftArm", "RightArm", "LeftHand",
+                                                 "RightHand", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot"};
+  return names;
+}
+
+GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint) {
+  auto asset = engine::SharedModel(BikeModelFile(model));
+  if (!asset || !asset->MissingNodes(BikeModelNodes()).empty()) {
+    if (asset) engine::Debug::LogError(asset->MissingNodes(BikeModelNodes()));
+    AddContactShadow(parent, 1.0f);
+    return BoxBike(parent, paint);
+  }
+  engine::ModelLook look{{{"Paint", paint}}};
+  GameObject& root = engine::InstantiateModelNode(*asset, asset->NodeIndex("Model"), &parent.transform(), look);
+  Spin(root.transform().Find("RearWheel"), *asset, "RearWheel");
+  engine::Transform* bars = root.transform().Find("Handlebar");
+  Spin(bars ? bars->Find("FrontWheel") : nullptr, *asset, "FrontWheel");
+  const engine::Bounds& frame = asset->meshes[static_cast<size_t>(asset->FindNode("Frame")->mesh)].mesh->bounds();
+  AddContactShadow(parent, std::max(1.0f, frame.extents.z * 1.1f));
+  ToDetailLayer(root);
+  return bars ? bars->gameObject() : root;
+}
+
+GameObject& BuildBikeModel(GameObject& parent, const Color& paint) { return BuildBikeModel(parent, 0, paint); }
+
+void BuildRiderModel(GameObject& parent, const Color& suit) {
+  auto asset = engine::SharedModel(RiderModelFile());
+  if (!asset || !asset->MissingNodes(RiderModelNodes()).empty()) {
+    if (asset) engine::Debug::LogError(asset->MissingNodes(RiderModelNodes()));
+    BoxRider(parent, suit);
+    return;
+  }
+  engine::InstantiateModel(*asset, &parent.transform(), engine::ModelLook{{{"Suit", suit}}});
+  ToDetailLayer(parent);
 }
 
 GameObject& BuildMapMarker(GameObject& parent, const Color& colour, const std::string& name) {

@@ -1,7 +1,9 @@
 #pragma once
-// Models of the race scene made of shared unit shapes: bikes, riders, the finish gate and the
-// mini-map markers.
+// Models of the race scene: the bikes and riders from the generated models under
+// assets/models/ (with boxes standing in, and an error line, when a model cannot be read),
+// shapes for the finish gate, and the mini-map markers.
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
@@ -16,10 +18,23 @@ engine::GameObject& ModelPart(engine::GameObject& parent, const std::string& nam
                               const engine::Vector3& size, const engine::Vector3& localPosition,
                               const engine::Color& colour, const engine::Vector3& euler = {});
 
-// A motorbike of the given paint under `parent`: frame, tank, seat, two wheels, handlebar.
-// Returns the handlebar, which turns with the steering.
+// The bike models in garage order: a sport bike, a naked street bike, a dirt bike and a
+// cruiser. Each file holds "Model" with "Frame", "RearWheel" and "Handlebar" (the fork and
+// "FrontWheel" under it) and the markers "Headlight", "Taillight" and "ExhaustTip".
+inline constexpr int kBikeModelCount = 4;
+const char* BikeModelFile(int model);
+const char* RiderModelFile();
+// The nodes the game and its scenes look up in each model.
+const std::vector<std::string>& BikeModelNodes();
+const std::vector<std::string>& RiderModelNodes();
+
+// Bike `model` (0 to 3, wrapped) in the given paint under `parent` ("Model" and its parts),
+// its wheels spinning as it rolls and a soft contact shadow under it. Returns the handlebar,
+// which turns with the steering.
+engine::GameObject& BuildBikeModel(engine::GameObject& parent, int model, const engine::Color& paint);
 engine::GameObject& BuildBikeModel(engine::GameObject& parent, const engine::Color& paint);
-// A seated rider under `parent`: body, head with helmet, arms and legs.
+// A seated rider under `parent`: body, head with helmet, arms, hands, legs and boots, the
+// suit in the given colour.
 void BuildRiderModel(engine::GameObject& parent, const engine::Color& suit);
 // A flat square of 1 x 1 (before its scale) high above its parent, seen only by the
 // mini-map cameras.

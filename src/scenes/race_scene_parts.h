@@ -51,6 +51,8 @@ void BuildRaceCameras(RaceSceneParts& parts);
 void BuildRaceInterface(RaceSceneParts& parts);
 // The race music, click, warning, win and lose sounds.
 void BuildRaceSounds(RaceSceneParts& parts);
+// Speed streaks, the widening view, and the flash when a rider goes down.
+void BuildRaceFeel(RaceSceneParts& parts);
 
 // Names with a number, built by appending (GCC 12 warns falsely on "x" + string).
 inline std::string RaceNumbered(const char* prefix, size_t n) {

@@ -3,10 +3,15 @@
 // other race components drive (finishing places, wrong way, race timer, loading).
 #include <string>
 
+#include "menus/back_key.h"
 #include "menus/loading_screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/flow_layout.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/mirrored_layout.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slide_rail.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/touch_button.h"
@@ -29,6 +34,18 @@ constexpr Color kHudText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
 constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.35f};
 
+// The HUD is laid out for a safe area this many canvas units wide; narrower screens (a
+// phone held upright) shrink it as a whole about the corners, so nothing meets.
+constexpr float kHudWidth = 1160;
+
+// Places an element by its anchor point in the parent (a corner or edge), the position
+// counted from there, and the pivot at its centre.
+engine::RectTransform& Anchor(GameObject& o, Vector2 anchor, Vector2 at) {
+  auto& rt = *o.GetComponent<engine::RectTransform>();
+  rt.Set(anchor, anchor, at, rt.sizeDelta());
+  return rt;
+}
+
 engine::Text& Label(const std::string& name, Transform& parent, const std::string& text, Vector2 at, Vector2 size,
                     int fontSize, const Color& colour = kHudText) {
   return ui::CreateLabel(name, parent, text, at, size, fontSize, colour);
@@ -42,23 +59,29 @@ GameObject& Bound(play& p, const std::string& name, Transform& parent, const std
 }
 
 // A full-screen panel with a shade and a title; hidden until its moment comes.
+// Its title and buttons are laid out in the part of the screen the ads leave free.
 GameObject& Panel(const std::string& name, Transform& canvas, const std::string& title) {
   GameObject& panel = ui::CreatePanel(name, canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   GameObject& shade = ui::CreatePanel("Shade", panel.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
   shade.AddComponent<engine::Image>().color = kPanelShade;  // blocks the race's controls beneath
-  Label("Title", panel.transform(), title, {0, 220}, {800, 90}, 64, kAccent);
+  Label("Title", panel.transform(), title, {0, 220}, {640, 90}, 64, kAccent);
+  auto& flow = panel.AddComponent<engine::FlowLayout>();
+  flow.columns = 1;
+  flow.maxColumns = 4;
   panel.SetActive(false);
   return panel;
 }
 
-// Panels that slide by a few local units: their holder is scaled up so that one local unit
-// is kSlideUnit canvas units, and the panel scaled back down so it draws at its own size.
-constexpr float kSlideUnit = 60.0f;
-GameObject& SlidingPanel(const std::string& name, Transform& canvas, float localY, Vector2 size) {
+// Panels that slide by a few local units (in at 0, parked at localY): their holder's rail
+// sizes its unit so a parked panel is off every screen, and the panel covers the screen.
+GameObject& SlidingPanel(const std::string& name, Transform& canvas, float localY) {
   GameObject& holder = ui::CreatePanel(name + "Holder", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}).gameObject();
-  holder.transform().SetLocalScale({kSlideUnit, kSlideUnit, 1});
-  GameObject& panel = ui::CreatePanel(name, holder.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, localY}, size).gameObject();
-  panel.transform().SetLocalScale({1 / kSlideUnit, 1 / kSlideUnit, 1});
+  holder.AddComponent<engine::SlideRail>().offScreenAt = 10;
+  GameObject& panel = ui::CreatePanel(name, holder.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, localY}, {1280, 720}).gameObject();
+  panel.AddComponent<engine::Image>().color = kPanelShade;
+  auto& flow = panel.AddComponent<engine::FlowLayout>();
+  flow.columns = 1;
+  flow.maxColumns = 2;
   return panel;
 }
 
@@ -71,26 +94,40 @@ GameObject& Control(const std::string& name, Transform& parent, const std::strin
 
 void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   play& p = *parts.controller;
+  // Position and lap at the top left, inside the safe area.
   GameObject& hud = ui::CreatePanel("GameUII", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  hud.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
   Transform& h = hud.transform();
-  Label("PosCaption", h, "POS", {-560, 320}, {120, 36}, 26, kAccent);
-  p.posText = &Label("posText", h, "1", {-570, 278}, {80, 60}, 54);
-  Label("PosSlash", h, "/", {-525, 272}, {30, 50}, 36);
-  Label("TPos", h, "4", {-495, 272}, {60, 50}, 36);
-  Label("LapCaption", h, "LAP", {-380, 320}, {120, 36}, 26, kAccent);
+  const Vector2 topLeft{0, 1};
+  Anchor(Label("PosCaption", h, "POS", {}, {120, 36}, 26, kAccent).gameObject(), topLeft, {70, -24});
+  p.posText = &Label("posText", h, "1", {}, {80, 60}, 54);
+  Anchor(p.posText->gameObject(), topLeft, {60, -70});
+  Anchor(Label("PosSlash", h, "/", {}, {30, 50}, 36).gameObject(), topLeft, {105, -76});
+  Anchor(Label("TPos", h, "4", {}, {60, 50}, 36).gameObject(), topLeft, {135, -76});
+  Anchor(Label("LapCaption", h, "LAP", {}, {120, 36}, 26, kAccent).gameObject(), topLeft, {250, -24});
   // The lap label is found by name too ("CurrLap") by the finish line rules.
-  p.CurrentLapps = &Label("CurrLap", h, "1", {-390, 278}, {80, 60}, 54);
-  Label("LapSlash", h, "/", {-345, 272}, {30, 50}, 36);
-  p.TotalLappp = &Label("TotalLappp", h, "1", {-315, 272}, {60, 50}, 36);
+  p.CurrentLapps = &Label("CurrLap", h, "1", {}, {80, 60}, 54);
+  Anchor(p.CurrentLapps->gameObject(), topLeft, {240, -70});
+  Anchor(Label("LapSlash", h, "/", {}, {30, 50}, 36).gameObject(), topLeft, {285, -76});
+  p.TotalLappp = &Label("TotalLappp", h, "1", {}, {60, 50}, 36);
+  Anchor(p.TotalLappp->gameObject(), topLeft, {315, -76});
   p.GameUII = &hud;
 
-  // The race timer's count and its five-second panel.
-  engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", canvas, {0, 320}, {150, 60}, kPanelShade);
+  // The race timer counts down to the next ad break: small and said for what it is, under
+  // the pause and reset buttons at the top right, with its five-second panel behind it.
+  engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", canvas, {}, {236, 40}, kPanelShade);
+  timerPanel.raycastTarget = false;
+  Anchor(timerPanel.gameObject(), {1, 1}, {-128, -104});
+  timerPanel.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
   timerPanel.gameObject().SetActive(false);
   parts.raceTimerPanel = &timerPanel.gameObject();
-  parts.raceTimerLabel = &Label("AdTimerText", canvas, "50", {0, 320}, {150, 60}, 40).gameObject();
+  engine::Text& count = Label("AdTimerText", canvas, "50", {}, {60, 36}, 26);
+  Anchor(count.gameObject(), {1, 1}, {-40, -104});
+  count.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  Label("Caption", count.transform(), "AD BREAK IN", {-100, 0}, {150, 30}, 18, kAccent);
+  parts.raceTimerLabel = &count.gameObject();
 
-  engine::Image& startBg = ui::CreateImage("StartBG", canvas, {0, 170}, {700, 70}, kPanelShade);
+  engine::Image& startBg = ui::CreateImage("StartBG", canvas, {0, 200}, {700, 70}, kPanelShade);
   startBg.raycastTarget = false;
   startBg.gameObject().SetActive(false);
   p.StartText = &Label("StartText", startBg.transform(), "Race to the finish", {0, 0}, {680, 60}, 36);
@@ -111,12 +148,17 @@ void BuildCountdown(RaceSceneParts& parts, Transform& canvas) {
 
 void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   play& p = *parts.controller;
+  // Steering under the left thumb, gas and brake under the right, each kick just above its
+  // thumb; a left-handed player gets the mirror image (MirroredLayout).
   GameObject& controls = ui::CreatePanel("ControllerButtons", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  controls.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
+  controls.AddComponent<engine::MirroredLayout>();
   Transform& c = controls.transform();
-  Control("Left", c, "<", {-540, -250}, {150, 150});
-  Control("Right", c, ">", {-370, -250}, {150, 150});
-  Control("Brake", c, "BRAKE", {370, -260}, {160, 130});
-  Control("Gas", c, "GAS", {545, -240}, {170, 170});
+  const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
+  Anchor(Control("Left", c, "<", {}, {150, 150}), bottomLeft, {95, 95});
+  Anchor(Control("Right", c, ">", {}, {150, 150}), bottomLeft, {265, 95});
+  Anchor(Control("Brake", c, "BRAKE", {}, {150, 130}), bottomRight, {-265, 85});
+  Anchor(Control("Gas", c, "GAS", {}, {170, 170}), bottomRight, {-95, 105});
   // One pair of kick controls per bike that kicks; the first pair shows unless the choice
   // of kick controls says otherwise.
   for (size_t bike = 1; bike <= 3; ++bike) {
@@ -124,8 +166,9 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
       std::string name = "Kick";
       name += side;
       name += std::to_string(bike);
-      engine::Button& kick = ui::CreateButton(name, c, std::string(side) == "Left" ? "KICK <" : "KICK >",
-                                              {std::string(side) == "Left" ? -455.0f : 455.0f, -70}, {170, 80});
+      const bool left = std::string(side) == "Left";
+      engine::Button& kick = ui::CreateButton(name, c, left ? "KICK <" : "KICK >", {}, {170, 80});
+      Anchor(kick.gameObject(), left ? bottomLeft : bottomRight, left ? Vector2{180, 245} : Vector2{-180, 260});
       kick.gameObject().SetActive(bike == 1);
       parts.kickButtons.push_back(&kick.gameObject());
     }
@@ -134,23 +177,28 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   parts.controls = &controls;
 
   // Speed, gear, revs and shift bar of the player's bike.
-  GameObject& gauge = ui::CreatePanel("BikeUI", c, {1, 0}, {1, 0}, {-150, 200}, {220, 140}).gameObject();
+  // Between the thumbs, clear of every button.
+  GameObject& gauge = ui::CreatePanel("BikeUI", c, {0.5f, 0}, {0.5f, 0}, {0, 90}, {220, 150}).gameObject();
   engine::Image& dial = ui::CreateImage("Tachometer", gauge.transform(), {0, 0}, {140, 140}, {0, 0, 0, 0.5f});
   dial.raycastTarget = false;
   engine::Image& needle = ui::CreateImage("Needle", dial.transform(), {0, 0}, {6, 60}, {1, 0.2f, 0.1f, 1});
   needle.raycastTarget = false;
-  engine::Image& bar = ui::CreateImage("ShiftBar", gauge.transform(), {0, -85}, {200, 12}, kAccent);
+  engine::Image& bar = ui::CreateImage("ShiftBar", gauge.transform(), {0, 70}, {200, 10}, kAccent);
   bar.raycastTarget = false;
   Label("Speed", gauge.transform(), "0", {0, -20}, {120, 50}, 40);
+  Label("Unit", gauge.transform(), "km/h", {0, -56}, {120, 24}, 18, kAccent);
   Label("Gear", gauge.transform(), "N", {0, 30}, {60, 40}, 30);
   parts.speedometers.push_back(&gauge);
 
   // Held, the race camera looks back.
-  GameObject& lookBack = Control("LookBack", c, "BACK", {-455, 30}, {120, 60});
+  GameObject& lookBack = Control("LookBack", c, "LOOK", {}, {100, 70});
+  Anchor(lookBack, bottomRight, {-380, 260});
   lookBack.AddComponent<engine::TouchButton>();
 
-  p.PAUSEBUTTON = &Bound(p, "PAUSEBUTTON", canvas, "II", "PauseGame", {580, 320}, {80, 64});
-  p.resetbtn = &Bound(p, "resetbtn", canvas, "RESET", "ResetBtn", {470, 320}, {120, 64});
+  p.PAUSEBUTTON = &Bound(p, "PAUSEBUTTON", canvas, "II", "PauseGame", {}, {80, 64});
+  Anchor(*p.PAUSEBUTTON, {1, 1}, {-50, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  p.resetbtn = &Bound(p, "resetbtn", canvas, "RESET", "ResetBtn", {}, {120, 64});
+  Anchor(*p.resetbtn, {1, 1}, {-170, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
   if (parts.mainCamera)
     if (auto* follow = parts.mainCamera->GetComponent<engine::BikeCamera>()) {
       follow->pauseButton = p.PAUSEBUTTON;
@@ -201,8 +249,7 @@ void BuildPanels(RaceSceneParts& parts, Transform& canvas) {
   closeNoNet.onClick.AddListener([noNetPanel] { noNetPanel->SetActive(false); });
 
   // The race-end rate-us panel waits above the screen (local y 10) and slides down to 0.
-  GameObject& rate = SlidingPanel("RateUsScreen", canvas, 10, {640, 360});
-  rate.AddComponent<engine::Image>().color = kPanelShade;
+  GameObject& rate = SlidingPanel("RateUsScreen", canvas, 10);
   Label("Title", rate.transform(), "ENJOYING THE RACE?", {0, 110}, {600, 60}, 40, kAccent);
   Bound(p, "Rate", rate.transform(), "RATE US", "RateUs", {0, 10});
   Bound(p, "NoThanks", rate.transform(), "NO THANKS", "NoThanks", {0, -80});
@@ -215,8 +262,7 @@ void BuildPanels(RaceSceneParts& parts, Transform& canvas) {
 
   // The level briefing slides up to local y 15 when a level is started from it; this race
   // starts from its countdown, so the briefing waits up there already.
-  GameObject& briefing = SlidingPanel("level_task_screen", canvas, 15, {640, 200});
-  briefing.AddComponent<engine::Image>().color = kPanelShade;
+  GameObject& briefing = SlidingPanel("level_task_screen", canvas, 15);
   Label("Text", briefing.transform(), "Beat the riders ahead", {0, 0}, {600, 80}, 40);
 }
 
@@ -229,7 +275,8 @@ void BuildResultDisplays(RaceSceneParts& parts, Transform& canvas) {
   }
   parts.positions = &places;
 
-  engine::Text& wrong = Label("WrongWay", canvas, "WRONG WAY!", {0, 120}, {700, 100}, 72, {1, 0.15f, 0.1f, 1});
+  // Its own place, between the goal caption above and the countdown and places below.
+  engine::Text& wrong = Label("WrongWay", canvas, "WRONG WAY!", {0, 115}, {700, 80}, 64, {1, 0.15f, 0.1f, 1});
   wrong.gameObject().SetActive(false);
   parts.wrongWayText = &wrong.gameObject();
 }
@@ -270,14 +317,29 @@ void BuildFade(RaceSceneParts& parts, Transform& canvas) {
   parts.controller->fadeImg = &fade.gameObject();
 }
 
+// Back, one screen at a time: a dialog closes, the pause resumes, a result leads to the menu,
+// the race pauses.
+void BuildBackKey(RaceSceneParts& parts, Transform& canvas) {
+  play& p = *parts.controller;
+  auto button = [](GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; };
+  auto child = [&](GameObject* panel, const char* name) {
+    engine::Transform* t = panel ? panel->transform().Find(name) : nullptr;
+    return t ? button(&t->gameObject()) : nullptr;
+  };
+  GameObject* rateScreen = GameObject::Find("RateUsScreen");
+  canvas.gameObject().AddComponent<BackKey>().ways = {
+      child(parts.rateUsPopup, "Later"), child(parts.noNetPanel, "Close"), child(parts.skipOffer, "Close"),
+      child(rateScreen, "NoThanks"),     button(p.resumessss),            button(p.menu2),
+      button(p.menu3),                   button(p.menu4),                 button(p.PAUSEBUTTON)};
+}
+
 }  // namespace
 
 void BuildRaceInterface(RaceSceneParts& parts) {
   engine::Canvas& canvas = ui::CreateCanvas("Canvas");
   auto& scaler = canvas.gameObject().AddComponent<engine::CanvasScaler>();
-  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithShorterSide;
   scaler.referenceResolution = {1280, 720};
-  scaler.matchWidthOrHeight = 0.5f;
   Transform& c = canvas.transform();
   parts.canvas = &c;
 
@@ -288,6 +350,7 @@ void BuildRaceInterface(RaceSceneParts& parts) {
   BuildPanels(parts, c);
   BuildLoadingPanel(parts, c);
   BuildFade(parts, c);  // over everything
+  BuildBackKey(parts, c);
 }
 
 }  // namespace game

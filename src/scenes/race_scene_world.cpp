@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "core/game_manager.h"
 #include "platform/core/log.h"
+#include "platform/render/model_asset.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -13,6 +15,9 @@
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_assets.h"
 #include "scenes/track_builder.h"
+#include "scenes/track_dressing.h"
+#include "scenes/track_mesh.h"
+#include "scenes/track_visuals.h"
 
 namespace game {
 
@@ -135,6 +140,43 @@ GameObject& FinalCut() {
   return cut;
 }
 
+// A gantry over the road at a line (position and heading), as wide as the road there.
+void Gantry(GameObject& track, const char* name, const engine::Vector3& at, float yaw, float width) {
+  auto props = engine::SharedModel(kPropsModel);
+  int node = props ? props->NodeIndex("gantry") : -1;
+  if (node < 0) return;
+  GameObject& spot = GameObject::Create(name, &track.transform());
+  spot.transform().SetPosition(at);
+  spot.transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+  GameObject& gantry = engine::InstantiateModelNode(*props, node, &spot.transform());
+  gantry.transform().SetLocalPosition({0, 0, -4});
+  gantry.transform().SetLocalScale({width, 9, 1.2f});
+}
+
+// The start-finish gantry over the course's first point, where every race starts, and a
+// second one over the level's finish line where that lies elsewhere on the lap.
+void StartFinishGantries(GameObject& track, const TrackCourse& course, const TrackLevel& level) {
+  if (course.points.size() < 2) return;
+  const CenterPoint& first = course.points.front();
+  float yaw = YawOf(course.points[1].position - first.position);
+  Gantry(track, "StartFinishGantry", first.position, yaw, first.width + 2 * kRoadShoulder + 2);
+  if (engine::Vector3::Distance(level.finish.position, first.position) > 30.0f)
+    Gantry(track, "FinishGantry", level.finish.position, level.finish.yaw, level.finish.size.x + 4);
+}
+
+// The raced track's own look: its theme's sky, fog and ground, the gantry, and its dressing
+// merged into few draws. Only that track is shown, so only it is dressed this way.
+void DressRacedTrack(const TrackSet& set, const TrackSceneObjects& objects) {
+  const TrackLevel* level = set.FindLevel(GameManager::currentLevel);
+  if (!level) return;
+  const TrackLayout* layout = set.FindTrack(level->track);
+  GameObject* track = objects.track(level->track);
+  if (!layout || !track) return;
+  ApplyTrackLook(layout->theme);
+  if (const TrackCourse* course = set.world.FindCourse(layout->course)) StartFinishGantries(*track, *course, *level);
+  BatchTrackDressing(*track);
+}
+
 }  // namespace
 
 void BuildRaceWorld(RaceSceneParts& parts) {
@@ -149,6 +191,7 @@ void BuildRaceWorld(RaceSceneParts& parts) {
   options.meshes = &TrackAssetMeshes();
   parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
+  DressRacedTrack(*set, t);
 
   GameObject** tracks[] = {&p.track1, &p.track2, &p.track3, &p.track4, &p.track5, &p.track6, &p.track7};
   for (size_t i = 0; i < 7; ++i) *tracks[i] = t.track(RaceNumbered("track", i + 1));

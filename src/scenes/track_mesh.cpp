@@ -1,6 +1,7 @@
 #include "scenes/track_mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "scenes/track_geometry.h"
@@ -70,6 +71,16 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
   TrackMeshData* col = &piece.collide;
   mesh->name = col->name = course.name + " road " + std::to_string(first);
   // Drawn: every quad with its own corners so each keeps a flat colour (kerb stripes, dashes).
+  // Each half of the road carries a solid edge line a little in from its edge.
+  auto addQuad = [&](const std::array<Vector3, 4>& corners, const Color& c, int k) {
+    int base = static_cast<int>(mesh->vertices.size());
+    for (int q = 0; q < 4; ++q) {
+      mesh->vertices.push_back(corners[q]);
+      mesh->colors.push_back(c);
+      mesh->uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, (k + q / 2) * 0.5f});
+    }
+    Quad(mesh->triangles, base, base + 1, base + 2, base + 3);
+  };
   for (int k = 0; k < count; ++k) {
     int seg = (first + k) % n;
     bool dash = (seg / 2) % 2 == 0;
@@ -83,15 +94,29 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
         case 3: c = dash ? look.line : look.asphalt; break;
         default: c = look.asphalt;
       }
-      int base = static_cast<int>(mesh->vertices.size());
-      const Vector3 corners[4] = {sections[k].p[strip], sections[k].p[strip + 1], sections[k + 1].p[strip],
-                                  sections[k + 1].p[strip + 1]};
-      for (int q = 0; q < 4; ++q) {
-        mesh->vertices.push_back(corners[q]);
-        mesh->colors.push_back(c);
-        mesh->uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, (k + q / 2) * 0.5f});
+      const Section& s0 = sections[k];
+      const Section& s1 = sections[k + 1];
+      if (strip == 2 || strip == 4) {
+        // Fractions across the half from its outer edge: asphalt, line, asphalt.
+        float half = (s0.p[3] - s0.p[2]).magnitude();
+        float in = std::clamp(kEdgeLineInset / std::max(half, 0.01f), 0.0f, 0.45f);
+        float out = std::clamp((kEdgeLineInset + kEdgeLineWidth) / std::max(half, 0.01f), in, 0.5f);
+        const float cuts[4] = {0, in, out, 1};
+        int edge = strip == 2 ? 2 : 5, inner = strip == 2 ? 3 : 4;
+        Vector3 a[4], b[4];
+        for (int i = 0; i < 4; ++i) {
+          a[i] = Vector3::Lerp(s0.p[edge], s0.p[inner], cuts[i]);
+          b[i] = Vector3::Lerp(s1.p[edge], s1.p[inner], cuts[i]);
+        }
+        for (int i = 0; i < 3; ++i) {
+          // Left to right in the quad: the left half runs edge to centre, the right half back.
+          std::array<Vector3, 4> corners = strip == 2 ? std::array<Vector3, 4>{a[i], a[i + 1], b[i], b[i + 1]}
+                                                      : std::array<Vector3, 4>{a[i + 1], a[i], b[i + 1], b[i]};
+          addQuad(corners, i == 1 ? look.line : c, k);
+        }
+        continue;
       }
-      Quad(mesh->triangles, base, base + 1, base + 2, base + 3);
+      addQuad({s0.p[strip], s0.p[strip + 1], s1.p[strip], s1.p[strip + 1]}, c, k);
     }
   }
   // Collided: shared corners, the centre line left out (it lies in the road's plane).

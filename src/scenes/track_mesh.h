@@ -36,6 +36,9 @@ struct RoadLook {
 // Metres of shoulder beside each road edge, and how far the bank reaches beyond it.
 constexpr float kRoadShoulder = 1.5f;
 constexpr float kRoadBank = 3.0f;
+// The solid edge lines: metres in from each road edge, and their width.
+constexpr float kEdgeLineInset = 0.3f;
+constexpr float kEdgeLineWidth = 0.2f;
 
 // Segments [first, first + count) of the course (wrapping round the lap), in world space.
 TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, int first, int count,

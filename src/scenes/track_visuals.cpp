@@ -8,6 +8,9 @@
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
+#include "scenes/sky_library.h"
 #include "platform/render/renderer.h"
 
 namespace game {
@@ -31,13 +34,19 @@ std::shared_ptr<Material> Paint(const Color& c, bool transparent = false) {
   return m;
 }
 
-std::shared_ptr<Material> VertexColours() {
-  static std::weak_ptr<Material> cache;
-  if (auto m = cache.lock()) return m;
-  auto m = Material::Create("VertexColor", Color::white());
-  cache = m;
+// The road and the terrain: vertex colours with a grain the drawer adds from the world
+// position (asphalt, ground patches), shared by every piece. The terrain's tint follows the
+// theme of the track being raced (ApplyTrackLook).
+std::shared_ptr<Material> SurfaceMaterial(float detail) {
+  static std::map<float, std::shared_ptr<Material>> cache;
+  auto& m = cache[detail];
+  if (!m) {
+    m = Material::Create("VertexColor", Color::white());
+    m->SetFloat("_Detail", detail);
+  }
   return m;
 }
+constexpr float kAsphalt = 1, kGround = 2;
 
 // Unit shapes, shared, scaled by the part that shows them.
 std::shared_ptr<Mesh> Unit(const std::string& shape) {
@@ -89,11 +98,56 @@ std::shared_ptr<Mesh> MakeTrackMesh(const TrackMeshData& data) {
 }
 
 void AttachTrackMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
-  auto& r = engine::AddMeshRenderer(o, std::move(mesh), VertexColours());
+  const bool ground = mesh->name.rfind("terrain", 0) == 0;
+  auto& r = engine::AddMeshRenderer(o, std::move(mesh), SurfaceMaterial(ground ? kGround : kAsphalt));
   r.shadowCastingMode = engine::ShadowCastingMode::Off;
 }
 
+namespace {
+
+Color Scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+// The props model's materials in the theme's colours, one look per theme.
+const engine::ModelLook& ThemeLook(const std::string& theme, bool snow) {
+  static std::map<std::string, engine::ModelLook> looks;
+  std::string key = theme + (snow ? "/snow" : "");
+  auto it = looks.find(key);
+  if (it != looks.end()) return it->second;
+  Palette p = PaletteOf(theme);
+  Color foliage = snow ? Color{0.93f, 0.95f, 1.0f} : p.foliage;
+  engine::ModelLook look{{{"Foliage", foliage},
+                          {"FoliageDark", Scaled(foliage, snow ? 0.9f : 0.72f)},
+                          {"Trunk", p.trunk},
+                          {"Rock", p.rock},
+                          {"RockDark", Scaled(p.rock, 0.78f)},
+                          {"Wall", p.wall},
+                          {"Roof", p.roof},
+                          {"Accent", p.accent}}};
+  return looks.emplace(key, std::move(look)).first->second;
+}
+
+}  // namespace
+
+std::string PropModelNode(const std::string& kind) {
+  if (kind == "water") return "";
+  if (kind == "snowbank") return "bush";
+  if (kind == "buoy") return "barrel";
+  return kind;
+}
+
 void AttachPropLook(GameObject& o, const std::string& kind, const Vector3& s, const std::string& theme) {
+  std::string shape = PropModelNode(kind);
+  if (!shape.empty())
+    if (auto props = engine::SharedModel(kPropsModel))
+      if (int node = props->NodeIndex(shape); node >= 0) {
+        GameObject& look = engine::InstantiateModelNode(*props, node, &o.transform(), ThemeLook(theme, kind == "snowbank"));
+        look.transform().SetLocalScale(s);
+        return;
+      }
+  BoxPropLook(o, kind, s, theme);
+}
+
+void BoxPropLook(GameObject& o, const std::string& kind, const Vector3& s, const std::string& theme) {
   Palette p = PaletteOf(theme);
   if (kind == "tree" || kind == "palm") {
     float trunk = kind == "palm" ? 0.75f : 0.45f;
@@ -153,6 +207,43 @@ void AttachMapCamera(GameObject& o, const TrackMapCamera& map) {
   cam.depth = 5;
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = {0.1f, 0.12f, 0.1f, 1};
+  cam.cullingMask &= ~(1 << kDetailLayer);
+}
+
+void ToDetailLayer(GameObject& root) {
+  for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true))
+    r->gameObject().layer = kDetailLayer;
+}
+
+void ApplyTrackLook(const std::string& theme) {
+  // Sky, haze and ground per theme: green meadows at noon, a warm autumn afternoon, a dusk
+  // track at evening, hazy mornings on the coast and in the mountains.
+  struct Look {
+    const char* theme;
+    int sky;
+    Color ground;
+    float fogStart, fogEnd;
+  };
+  static const Look kLooks[] = {
+      {"meadow", 0, {1.0f, 1.0f, 1.0f}, 220, 1900},  {"coast", 4, {1.1f, 1.05f, 0.85f}, 180, 1700},
+      {"autumn", 2, {1.15f, 0.92f, 0.7f}, 180, 1600}, {"canyon", 0, {1.45f, 0.95f, 0.62f}, 260, 2200},
+      {"alpine", 4, {0.95f, 1.0f, 1.05f}, 160, 1500}, {"forest", 4, {0.78f, 0.95f, 0.78f}, 120, 1300},
+      {"dusk", 2, {0.7f, 0.72f, 0.85f}, 100, 1200},
+  };
+  const Look* look = &kLooks[0];
+  for (const Look& l : kLooks)
+    if (theme == l.theme) look = &l;
+  const auto& skies = SkyMaterials();
+  if (look->sky < static_cast<int>(skies.size())) {
+    const auto& sky = skies[static_cast<size_t>(look->sky)];
+    engine::RenderSettings::SetSkybox(sky);
+    engine::RenderSettings::SetFogColor(sky->GetColor("_HorizonColor"));
+  }
+  engine::RenderSettings::SetFog(true);
+  engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
+  engine::RenderSettings::SetFogStartDistance(look->fogStart);
+  engine::RenderSettings::SetFogEndDistance(look->fogEnd);
+  SurfaceMaterial(kGround)->color = look->ground;
 }
 
 void AttachLevelCamera(GameObject& o) {

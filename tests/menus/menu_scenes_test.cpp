@@ -72,13 +72,11 @@ TEST_F(MenuScenes, ModeScreenHighlightsTheChosenModeAndLeadsOnOrBack) {
   Click("Select");
   EXPECT_EQ(Scene(), "3_LevelSelection");
 
+  // Back leads to the main menu that opens this screen, never to this screen again.
   Load("1_BikeSelection");
   Click("Mode1");
   Click("Back");
-  // The same screen afresh: no highlight, nothing to select.
-  EXPECT_EQ(Scene(), "1_BikeSelection");
-  EXPECT_FALSE(Find("Mode1/Outline").activeSelf());
-  EXPECT_FALSE(ButtonAt("Select").IsInteractable());
+  EXPECT_EQ(Scene(), "0_MainMenu");
 }
 
 TEST_F(MenuScenes, LevelScreenOpensLevelsFromLevelAt) {

@@ -2,6 +2,9 @@
 // rule, the level locks, and the smaller controllers of the front screens.
 #include <gtest/gtest.h>
 
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+
 #include <functional>
 
 #include "core/game_manager.h"
@@ -91,6 +94,21 @@ TEST_F(Menu, SoundOffSilencesTheListenerButNotTheMusic) {
   EXPECT_FALSE(Logged("value of s is"));
   EXPECT_TRUE(menu->BGMSound->isPlaying());
   EXPECT_TRUE(menu->BGMSound->ignoreListenerVolume);
+}
+
+// The main screen's sound switch and the settings panel's stay in step, whichever is used.
+TEST_F(Menu, TheSoundSwitchOnTheMainScreenShowsAndFlipsTheSetting) {
+  Open();
+  auto label = [&] { return At("Canvas/Starting/SoundToggle/Text")->GetComponent<engine::Text>()->text; };
+  EXPECT_NE(label().find("SOUND OFF"), std::string::npos) << "off on a fresh install, and it says so";
+  engine::EventSystem::Instance().Click(*At("Canvas/Starting/SoundToggle"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Sounds", -1), 1);
+  EXPECT_EQ(engine::AudioListener::volume, 1.0f);
+  EXPECT_TRUE(Active("Canvas/Settings_Menu/SoundsOn"));
+  EXPECT_NE(label().find("SOUND ON"), std::string::npos);
+  menu->SoundSet(false);  // the settings panel's switch
+  world.Frame();
+  EXPECT_NE(label().find("SOUND OFF"), std::string::npos);
 }
 
 TEST_F(Menu, VibrationOnVibratesOnceAndIsStored) {

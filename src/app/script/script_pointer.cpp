@@ -52,20 +52,25 @@ ScriptRunner::Outcome ScriptRunner::Pointer(const Command& c) {
   if (p.z <= 0) return Outcome::Fail(Q(c.path) + " is behind the main camera");
   engine::Vector2 at{p.x, p.y};
 
+  // A frame may load another scene and free the object: after one, the object is only ever
+  // looked up again by its path, never read through `o`.
+  auto stillThere = [&](engine::GameObject* target) {
+    return target && FindObject(world_, c.path).object == target;
+  };
   auto down = [&]() -> Outcome {
     input.InjectMouseButtonDown(0, at);
     world_.Frame();
-    if (input.mouseTarget() != &o) {
-      engine::GameObject* got = input.mouseTarget();
+    engine::GameObject* got = input.mouseTarget();
+    if (!stillThere(got)) {
+      const std::string landed = got ? Q(world_.PathOf(*got)) : std::string("nothing");  // before the next frame
       input.InjectMouseButtonUp(0, at);
       world_.Frame();
-      return Outcome::Fail("the pointer at its screen point landed on " +
-                           (got ? Q(world_.PathOf(*got)) : std::string("nothing")));
+      return Outcome::Fail("the pointer at its screen point landed on " + landed);
     }
     return Outcome::Ok();
   };
   auto up = [&]() -> Outcome {
-    if (input.mouseTarget() != &o) return Outcome::Fail(Q(c.path) + " is not pressed");
+    if (!stillThere(input.mouseTarget())) return Outcome::Fail(Q(c.path) + " is not pressed");
     input.InjectMouseButtonUp(0, at);
     world_.Frame();
     return Outcome::Ok();

@@ -49,7 +49,7 @@ void AudioSystem::Notify(AudioEventKind kind, const AudioSource& s, const std::s
 
 void AudioSystem::Pump() {
   const double now = Time::realtimeSinceStartup;
-  if (appPaused_ || now < baseRealTime_) {
+  if (appPaused_ || platformHeld_ || now < baseRealTime_) {
     baseRealTime_ = now;
     framesDone_ = 0;
     return;
@@ -77,6 +77,14 @@ void AudioSystem::OnApplicationPause(bool paused) {
   if (paused == appPaused_) return;
   if (paused) Pump();  // what played up to now still counts
   appPaused_ = paused;
+  baseRealTime_ = Time::realtimeSinceStartup;
+  framesDone_ = 0;
+}
+
+void AudioSystem::HoldForPlatform(bool held) {
+  if (held == platformHeld_) return;
+  if (held) Pump();
+  platformHeld_ = held;
   baseRealTime_ = Time::realtimeSinceStartup;
   framesDone_ = 0;
 }

@@ -46,12 +46,17 @@ class AudioSystem : public Service {
   void OnInput() override;
   void OnApplicationPause(bool paused) override;
   bool applicationPaused() const { return appPaused_; }
+  // The platform's own hold over the game's sound (a full-screen ad with sound of its own):
+  // playback stands as the application's pause holds it, and the listener is left alone.
+  void HoldForPlatform(bool held);
+  bool heldForPlatform() const { return platformHeld_; }
 
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::vector<AudioSource*> sources_;
   std::vector<float> scratch_;
   bool appPaused_ = false;
+  bool platformHeld_ = false;
   double baseRealTime_ = 0;     // real time at which the sample count was last rebased
   int64_t framesDone_ = 0;      // audio frames moved on since baseRealTime_
 };

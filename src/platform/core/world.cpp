@@ -345,7 +345,7 @@ void World::Frame() {
   lastNow_ = now;
   float capped = static_cast<float>(std::min(real, static_cast<double>(Time::maximumDeltaTime)));
   Time::unscaledDeltaTime = capped;
-  Time::deltaTime = capped * Time::timeScale;
+  Time::deltaTime = gameTimeHolds_ > 0 ? 0.0f : capped * Time::timeScale;
   Time::realtimeSinceStartup = now;
   Time::unscaledTime += capped;
   Time::time += Time::deltaTime;

@@ -95,6 +95,11 @@ class World {
 
   void SetApplicationPaused(bool paused);
   bool applicationPaused() const { return appPaused_; }
+  // Game time stands still while anything holds it (a full-screen ad): frames run with a
+  // deltaTime of 0 whatever Time::timeScale says, and timeScale itself is left alone, so
+  // what the game set before comes back untouched. Holds nest.
+  void HoldGameTime(bool hold) { gameTimeHolds_ += hold ? 1 : (gameTimeHolds_ > 0 ? -1 : 0); }
+  bool gameTimeHeld() const { return gameTimeHolds_ > 0; }
 
   // Called by GameObject, Component and Transform.
   void OnAttached(Component& c);
@@ -202,6 +207,7 @@ class World {
   static inline std::atomic<size_t> nextServiceSlot_{0};
   mutable std::vector<Service*> bySlot_;  // by SlotOf<T>(); null until looked up
   bool appPaused_ = false;
+  int gameTimeHolds_ = 0;
   bool silentTeardown_ = false;  // destroying without hooks: a scene whose OnDestroys keep making objects
   World* previous_ = nullptr;
 };

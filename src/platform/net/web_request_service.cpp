@@ -46,6 +46,11 @@ WebRequestService::~WebRequestService() {
     t->service = nullptr;
     if (!t->done) t->Finish(WebResult::ConnectionError, "Request aborted");
   }
+  for (auto& t : decoding_) {
+    t->service = nullptr;
+    t->decoding.reset();
+    if (!t->done) t->Finish(WebResult::ConnectionError, "Request aborted");
+  }
   if (multi_) curl_multi_cleanup(multi_);
 }
 
@@ -108,18 +113,24 @@ void WebRequestService::Remove(WebTransfer& t) {
     t.easy = nullptr;
   }
   t.service = nullptr;
+  // A decode still running finishes on the worker and is dropped there.
+  t.decoding.reset();
   auto same = [&](const std::shared_ptr<WebTransfer>& p) { return p.get() == &t; };
   running_.erase(std::remove_if(running_.begin(), running_.end(), same), running_.end());
   bundled_.erase(std::remove_if(bundled_.begin(), bundled_.end(), same), bundled_.end());
+  decoding_.erase(std::remove_if(decoding_.begin(), decoding_.end(), same), decoding_.end());
 }
 
 void WebRequestService::Poll() {
+  // Images whose decode began in an earlier frame; those that begin below wait for the next.
+  HandOverDecoded(settings_.waitForDecodes);
+
   // Bundled reads queued before this poll finish now.
   std::vector<std::shared_ptr<WebTransfer>> files;
   files.swap(bundled_);
   for (auto& t : files) {
     t->service = nullptr;
-    ReadBundled(*t);
+    ReadBundled(t);
   }
 
   if (running_.empty()) return;
@@ -136,17 +147,54 @@ void WebRequestService::Poll() {
     std::shared_ptr<WebTransfer> keep;
     for (auto& p : running_)
       if (p.get() == t) keep = p;
-    FinishNetwork(*t, code);
-    Remove(*t);
+    if (!keep) continue;
+    curl_multi_remove_handle(multi_, t->easy);
+    FinishNetwork(keep, code);
+    curl_easy_cleanup(t->easy);
+    t->easy = nullptr;
+    auto same = [&](const std::shared_ptr<WebTransfer>& p) { return p.get() == t; };
+    running_.erase(std::remove_if(running_.begin(), running_.end(), same), running_.end());
+    if (!t->decoding) t->service = nullptr;
   }
+}
+
+void WebRequestService::HandOverDecoded(bool waitForEarlier) {
+  if (decoding_.empty()) return;
+  std::vector<std::shared_ptr<WebTransfer>> waiting;
+  waiting.swap(decoding_);
+  for (auto& t : waiting) {
+    if (waitForEarlier) decoder_.Wait(*t->decoding);
+    if (!t->decoding->done()) {
+      decoding_.push_back(std::move(t));
+      continue;
+    }
+    std::shared_ptr<ImageDecodeWorker::Job> job = std::move(t->decoding);
+    t->service = nullptr;
+    if (!job->ok) {
+      t->Finish(WebResult::DataProcessingError, "image not usable: " + job->error);
+      continue;
+    }
+    t->image = std::move(job->image);
+    t->Finish(WebResult::Success, "");
+  }
+}
+
+void WebRequestService::OnInput() {
+  if (!running_.empty() && settings_.simulatedFrameWaitMilliseconds > 0 && World::current().simulatedClock()) {
+    WaitForActivity(settings_.simulatedFrameWaitMilliseconds);
+    return;
+  }
+  Poll();
 }
 
 void WebRequestService::WaitForActivity(int milliseconds) {
   if (!running_.empty() && multi_) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
+  else if (!decoding_.empty()) decoder_.Wait(*decoding_.front()->decoding, milliseconds);
   Poll();
 }
 
-void WebRequestService::FinishNetwork(WebTransfer& t, CURLcode code) {
+void WebRequestService::FinishNetwork(const std::shared_ptr<WebTransfer>& transfer, CURLcode code) {
+  WebTransfer& t = *transfer;
   long status = 0;
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.status = status;
@@ -155,7 +203,7 @@ void WebRequestService::FinishNetwork(WebTransfer& t, CURLcode code) {
       t.Finish(WebResult::ProtocolError, "HTTP/1.1 " + std::to_string(status));
       return;
     }
-    Complete(t);
+    Complete(transfer);
     return;
   }
   std::string error;
@@ -171,7 +219,8 @@ void WebRequestService::FinishNetwork(WebTransfer& t, CURLcode code) {
   t.Finish(WebResult::ConnectionError, error);
 }
 
-void WebRequestService::ReadBundled(WebTransfer& t) {
+void WebRequestService::ReadBundled(const std::shared_ptr<WebTransfer>& transfer) {
+  WebTransfer& t = *transfer;
   std::string path, error;
   const size_t cap = t.kind == WebRequest::Kind::Texture ? settings_.imageByteCap : settings_.textByteCap;
   t.byteCap = cap;
@@ -197,19 +246,19 @@ void WebRequestService::ReadBundled(WebTransfer& t) {
   }
   t.body = std::move(body);
   t.status = 200;
-  Complete(t);
+  Complete(transfer);
 }
 
-void WebRequestService::Complete(WebTransfer& t) {
-  if (t.kind == WebRequest::Kind::Texture) {
-    std::string error;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(t.body.data());
-    if (!DecodeImage(std::span<const uint8_t>(bytes, t.body.size()), t.image, error, settings_.imageLimits)) {
-      t.Finish(WebResult::DataProcessingError, "image not usable: " + error);
-      return;
-    }
+void WebRequestService::Complete(const std::shared_ptr<WebTransfer>& t) {
+  if (t->kind == WebRequest::Kind::Texture) {
+    // The bytes stay readable as the body; the worker decodes its own copy (at most the
+    // image byte cap).
+    t->decoding = decoder_.Submit(t->body, settings_.imageLimits);
+    t->service = this;
+    decoding_.push_back(t);
+    return;
   }
-  t.Finish(WebResult::Success, "");
+  t->Finish(WebResult::Success, "");
 }
 
 }  // namespace engine

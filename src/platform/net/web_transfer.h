@@ -3,8 +3,10 @@
 // Internal to platform/net.
 #include <curl/curl.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/net/image_decode_worker.h"
 #include "platform/net/image_decoder.h"
 #include "platform/net/web_request.h"
 
@@ -31,6 +33,7 @@ struct WebTransfer {
   CURL* easy = nullptr;
   char curlError[CURL_ERROR_SIZE] = {};
   WebRequestService* service = nullptr;  // set while the service runs it
+  std::shared_ptr<ImageDecodeWorker::Job> decoding;  // the image's decode, while it runs
 
   void Finish(WebResult r, std::string errorText) {
     result = r;

@@ -38,13 +38,26 @@ std::string SqliteMessage(sqlite3* db, int code) {
   return text.empty() ? sqlite3_errstr(code) : text;
 }
 
-// Failures that show the file itself cannot serve: it is damaged, cannot be read, or holds
-// a table not in the store's shape. Anything else (busy, read-only, disk full, no shared
+// Only a file SQLite has read and found to be no database, or a damaged one, is set aside.
+// Schema errors count too once the file has passed its check: it holds a table of another
+// shape. Anything else (cannot open, permissions, busy, read-only, disk full, no shared
 // memory for the log) is about the surroundings and leaves the file where it is.
-bool ImplicatesTheFile(int code) {
+bool IsDamage(int code, bool schemaStage) {
   const int primary = code & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN ||
-         primary == SQLITE_ERROR || code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ||
+         (schemaStage && primary == SQLITE_ERROR);
+}
+
+// SQLite's text, with the system's reason for a failure of the file system ("Permission
+// denied", "No space left on device").
+std::string Describe(sqlite3* db, int code) {
+  std::string text = SqliteMessage(db, code);
+  const int primary = code & 0xff;
+  const bool system = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_PERM ||
+                      primary == SQLITE_READONLY || primary == SQLITE_FULL;
+  const int cause = db != nullptr && system ? sqlite3_system_errno(db) : 0;
+  if (cause != 0) text += std::string(" (") + std::strerror(cause) + ")";
+  return text;
 }
 
 bool Exec(sqlite3* db, const char* sql, int& code, std::string& error) {
@@ -112,36 +125,38 @@ std::optional<fs::path> KeepAside(const fs::path& file, std::string& error) {
   return aside;
 }
 
-// Takes the data dir for this process. The lock file holds the owner's process id so a
-// refused second program can say who has it.
-int AcquireLock(const fs::path& dir, std::string& error) {
-  const fs::path lockPath = dir / PrefsStore::kLockFileName;
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "cannot open lock file " + lockPath.string() + ": " + std::strerror(errno);
-    return -1;
+// The store opens its file and the log's companions only when each is a plain file or
+// absent: a link would let writes land in some other file, and a directory or device in
+// the file's place is no settings file to keep aside either.
+bool CheckPlainFiles(const fs::path& file, std::string& error) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const fs::path path = file.string() + suffix;
+    std::error_code code;
+    const fs::file_status status = fs::symlink_status(path, code);
+    if (code || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) continue;
+    const char* what = status.type() == fs::file_type::symlink     ? "a symbolic link"
+                       : status.type() == fs::file_type::directory ? "a directory"
+                                                                   : "not a plain file";
+    error = path.string() + " is " + what +
+            ", not a settings file; it is left as it is: move it away or pick another directory "
+            "with --data-dir";
+    return false;
   }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int cause = errno;
-    char owner[32] = {};
-    ssize_t length = ::pread(fd, owner, sizeof owner - 1, 0);
-    ::close(fd);
-    if (cause == EWOULDBLOCK) {
-      std::string who = length > 0 ? std::string(owner, static_cast<size_t>(length)) : "";
-      while (!who.empty() && (who.back() == '\n' || who.back() == ' ')) who.pop_back();
-      error = "the data directory " + dir.string() + " is in use by another bikerace process" +
-              (who.empty() ? std::string() : " (pid " + who + ")") +
-              "; close it or pick another directory with --data-dir";
-    } else {
-      error = "cannot lock " + lockPath.string() + ": " + std::strerror(cause);
-    }
-    return -1;
+  return true;
+}
+
+// SQLite reads through a write-ahead log or shared-memory file it may not write, and only the
+// first write would fail: a permission problem is told at open, naming the file, as it is for
+// the settings file itself.
+bool CheckLogWritable(const fs::path& file, std::string& error) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const fs::path path = file.string() + suffix;
+    if (!Exists(path) || ::access(path.c_str(), R_OK | W_OK) == 0) continue;
+    error = "cannot open settings file " + file.string() + ": " + path.string() + " cannot be written (" +
+            std::strerror(errno) + "); the files are left as they are";
+    return false;
   }
-  const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-    // Only the refusal message of a second program needs this; the lock itself holds.
-  }
-  return fd;
+  return true;
 }
 
 }  // namespace
@@ -169,9 +184,9 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
   OpenResult result;
   if (!DataDir::Ensure(dataDir, result.error)) return result;
   std::unique_ptr<PrefsStore> store(new PrefsStore());
-  store->lockFd_ = AcquireLock(dataDir, result.error);
-  if (store->lockFd_ < 0) return result;
+  if (!store->lock_.Take(dataDir, result.error)) return result;
   store->file_ = dataDir / kFileName;
+  if (!CheckPlainFiles(store->file_, result.error) || !CheckLogWritable(store->file_, result.error)) return result;
 
   bool damaged = false;
   std::string problem;
@@ -180,18 +195,20 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
     return result;
   }
   if (!damaged) {
-    result.error = "cannot open settings file " + store->file_.string() + ": " + problem;
+    result.error = "cannot open settings file " + store->file_.string() + ": " + problem +
+                   "; the file is left as it is";
     return result;
   }
   std::string moveError;
   std::optional<fs::path> aside = KeepAside(store->file_, moveError);
   if (!aside) {
-    result.error = "settings file " + store->file_.string() + " is damaged or unreadable (" +
-                   problem + ") and " + moveError + "; it was left as it is";
+    result.error = "settings file " + store->file_.string() + " is damaged (" + problem + ") and " +
+                   moveError + "; it was left as it is";
     return result;
   }
-  Debug::LogError("settings file " + store->file_.string() + " is damaged or unreadable (" +
-                  problem + "); kept it as " + aside->string() + " and starting with default settings");
+  result.notice = "settings file " + store->file_.string() + " is damaged (" + problem + "); kept it as " +
+                  aside->string() + " and starting with default settings";
+  Debug::LogError(result.notice);
   store->keptAside_ = aside;
   std::string freshProblem;
   if (!store->OpenFile(damaged, freshProblem)) {
@@ -206,9 +223,20 @@ PrefsStore::OpenResult PrefsStore::Open(const fs::path& dataDir) {
 bool PrefsStore::OpenFile(bool& damaged, std::string& error) {
   damaged = false;
   const bool existed = Exists(file_) || Exists(file_.string() + "-wal");
-  int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const bool hadLog = Exists(file_.string() + "-wal");
+  const bool hadShm = Exists(file_.string() + "-shm");
+  int code = sqlite3_open_v2(file_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   bool ok = code == SQLITE_OK;
-  if (!ok) error = SqliteMessage(db_, code);
+  if (!ok) error = Describe(db_, code);
+  bool ownMessage = false;
+  // SQLite quietly opens a file it may not write read-only: say so before anything is made.
+  if (ok && sqlite3_db_readonly(db_, "main") == 1) {
+    ok = false;
+    ownMessage = true;
+    code = SQLITE_READONLY;
+    error = "the file is read-only";
+  }
   int keepLog = 1;
   if (ok) {
     sqlite3_extended_result_codes(db_, 1);
@@ -218,47 +246,63 @@ bool PrefsStore::OpenFile(bool& damaged, std::string& error) {
     sqlite3_busy_timeout(db_, 2000);
   }
   std::string answer;
-  bool surroundingsAtFault = false;  // the file may be fine: never counted as damage
+  bool schemaStage = false;
   ok = ok && PragmaText(db_, "PRAGMA journal_mode=WAL", answer, code, error);
   if (ok && answer != "wal") {
     ok = false;
-    surroundingsAtFault = true;
+    ownMessage = true;
+    code = SQLITE_CANTOPEN;
     error = "cannot use write-ahead logging here (journal mode " + answer + ")";
   }
   if (ok && sqlite3_db_readonly(db_, "main") == 1) {
     ok = false;
-    surroundingsAtFault = true;
+    ownMessage = true;
+    code = SQLITE_READONLY;
     error = "the file is read-only";
   }
   ok = ok && Exec(db_, "PRAGMA synchronous=FULL", code, error);
   ok = ok && PragmaText(db_, "PRAGMA quick_check", answer, code, error);
   if (ok && answer != "ok") {
     ok = false;
+    ownMessage = true;
     code = SQLITE_CORRUPT;
     error = "integrity check failed: " + answer;
   }
+  schemaStage = ok;
   ok = ok && Exec(db_, kCreateTable, code, error);
   ok = ok && (code = Load(error)) == SQLITE_OK;
   ok = ok && (code = Prepare(error)) == SQLITE_OK;
   if (ok) {
+    ownMessage = false;
     keepLog = 0;
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
     return true;
+  }
+  if (ownMessage) {
+    // The text above says it all.
+  } else if (db_ != nullptr) {
+    error = Describe(db_, code);
   }
   sqlite3_finalize(upsert_);
   upsert_ = nullptr;
   sqlite3_close_v2(db_);
   db_ = nullptr;
   values_.clear();
-  damaged = existed && !surroundingsAtFault && ImplicatesTheFile(code);
+  damaged = existed && IsDamage(code, schemaStage);
+  // The directory stays as it was found: companions this attempt made hold nothing, since
+  // nothing was written.
+  std::error_code ignored;
+  if (!hadLog) fs::remove(file_.string() + "-wal", ignored);
+  if (!hadShm) fs::remove(file_.string() + "-shm", ignored);
   return false;
 }
 
 PrefsStore::~PrefsStore() {
+  // The last chance for changes that could not be written before.
+  if (!unsaved_.empty()) WritePending();
   sqlite3_finalize(upsert_);
   // close_v2: another service's statements on this connection may still be alive.
   if (db_ != nullptr) sqlite3_close_v2(db_);
-  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 int PrefsStore::Prepare(std::string& error) {
@@ -277,25 +321,40 @@ int PrefsStore::Load(std::string& error) {
     std::string key(keyText != nullptr ? keyText : "",
                     static_cast<size_t>(sqlite3_column_bytes(select, 0)));
     const int kind = sqlite3_column_int(select, 1);
+    const int type = sqlite3_column_type(select, 2);
+    // A value of a type its kind cannot hold is left on disk and reads as the default: a
+    // guess would be a value the player never had.
+    auto ignore = [&](const char* why) {
+      Debug::LogWarning("settings store: ignoring \"" + key + "\": " + why);
+    };
     if (kind == kKindInt) {
       const sqlite3_int64 number = sqlite3_column_int64(select, 2);
-      if (number < INT32_MIN || number > INT32_MAX) {
-        Debug::LogWarning("settings store: ignoring out-of-range value of \"" + key + "\"");
+      if (type != SQLITE_INTEGER) {
+        ignore("the stored value is not a whole number");
+      } else if (number < INT32_MIN || number > INT32_MAX) {
+        ignore("the stored value is out of range");
       } else {
         values_[key] = static_cast<int32_t>(number);
       }
     } else if (kind == kKindFloat) {
       // SQLite keeps a NaN as NULL.
-      values_[key] = sqlite3_column_type(select, 2) == SQLITE_NULL
-                         ? std::nanf("")
-                         : static_cast<float>(sqlite3_column_double(select, 2));
+      if (type == SQLITE_NULL) {
+        values_[key] = std::nanf("");
+      } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        values_[key] = static_cast<float>(sqlite3_column_double(select, 2));
+      } else {
+        ignore("the stored value is not a number");
+      }
     } else if (kind == kKindString) {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-      values_[key] = std::string(text != nullptr ? text : "",
-                                 static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+      if (type == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+        values_[key] = std::string(text != nullptr ? text : "",
+                                   static_cast<size_t>(sqlite3_column_bytes(select, 2)));
+      } else {
+        ignore("the stored value is not a text");
+      }
     } else {
-      Debug::LogWarning("settings store: ignoring \"" + key + "\" of unknown kind " +
-                        std::to_string(kind));
+      ignore(("unknown kind " + std::to_string(kind)).c_str());
     }
   }
   if (code != SQLITE_DONE) error = SqliteMessage(db_, code);
@@ -333,18 +392,12 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
 }
 
 bool PrefsStore::Set(const std::string& key, PrefsValue value) {
-  auto& slot = values_[key];
-  slot = std::move(value);
-  if (Write(key, slot)) {
-    unsaved_.erase(key);
-    return true;
-  }
+  values_[key] = std::move(value);
   unsaved_.insert(key);
-  return false;
+  return WritePending();
 }
 
-bool PrefsStore::Write(const std::string& key, const PrefsValue& value) {
-  if (upsert_ == nullptr) return !persistent();  // map-only in-memory store
+int PrefsStore::Write(const std::string& key, const PrefsValue& value) {
   sqlite3_reset(upsert_);
   sqlite3_clear_bindings(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -359,27 +412,58 @@ bool PrefsStore::Write(const std::string& key, const PrefsValue& value) {
   }
   const int code = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
-  if (code == SQLITE_DONE) return true;
-  Debug::LogError("settings store: could not save \"" + key + "\" to " +
-                  (persistent() ? file_.string() : std::string("memory")) + ": " +
-                  SqliteMessage(db_, code) + "; it is kept for this run and retried on save");
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+bool PrefsStore::WritePending() {
+  if (unsaved_.empty()) return true;
+  if (upsert_ == nullptr) {
+    // The map-only in-memory store keeps everything it is given; a file store without its
+    // statement keeps nothing.
+    if (persistent()) return false;
+    unsaved_.clear();
+    return true;
+  }
+  // Every pending change in one transaction: one sync, and either all of them are on disk
+  // or none is and all stay pending.
+  int code = SQLITE_OK;
+  std::string error;
+  if (Exec(db_, "BEGIN IMMEDIATE", code, error)) {
+    for (const std::string& key : unsaved_) {
+      code = Write(key, values_.at(key));
+      if (code != SQLITE_OK) break;
+    }
+    if (code == SQLITE_OK) Exec(db_, "COMMIT", code, error);
+  }
+  if (code == SQLITE_OK) {
+    unsaved_.clear();
+    if (!saveProblem_.empty()) {
+      saveProblem_.clear();
+      const std::string line = "the settings that could not be saved are now in " + file_.string();
+      Debug::Log(line);
+      if (problemListener_) problemListener_(line);
+    }
+    return true;
+  }
+  const std::string reason = Describe(db_, code);
+  if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  std::string keys;
+  for (const std::string& key : unsaved_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+  Debug::LogError("settings store: could not save " + keys + " to " + file_.string() + ": " + reason +
+                  "; kept for this run and retried at the next write, scene change and exit");
+  const bool first = saveProblem_.empty();
+  saveProblem_ = "settings cannot be saved to " + file_.string() + ": " + reason;
+  if (first && problemListener_) problemListener_(saveProblem_ + "; retrying at the next change");
   return false;
 }
 
 bool PrefsStore::Save() {
-  bool ok = true;
-  for (auto key = unsaved_.begin(); key != unsaved_.end();) {
-    if (Write(*key, values_.at(*key))) {
-      key = unsaved_.erase(key);
-    } else {
-      ok = false;
-      ++key;
-    }
-  }
+  bool ok = WritePending();
   if (!persistent() || db_ == nullptr) return ok;
   const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
                                              nullptr);
   if (code != SQLITE_OK) {
+    // The changes are safe in the write-ahead log; only the folding waits for a later save.
     Debug::LogError("settings store: could not write " + file_.string() + " to disk: " +
                     SqliteMessage(db_, code));
     return false;

@@ -4,16 +4,23 @@
 //
 // Writes are rare and precious (coins, unlocked levels), so each one is committed and synced
 // before it returns; reads are served from a map loaded at open, because game code reads some
-// keys every frame. A file that cannot be read is never deleted: it is moved aside under a new
-// name, reported, and the store goes on with defaults in a fresh file.
+// keys every frame. A write that fails stays pending: it is retried with the next write, at
+// every Save() (scene changes and exit), and the store says it cannot save until it can.
+// A file SQLite reads and finds damaged is never deleted: it is moved aside under a new name,
+// reported, and the store goes on with defaults in a fresh file. Anything else that stands in
+// the way (permissions, a directory or a link in the file's place, a busy file) is an error
+// that leaves the file as it is.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <variant>
+
+#include "platform/prefs/data_dir_lock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,11 +32,12 @@ using PrefsValue = std::variant<int32_t, float, std::string>;
 class PrefsStore {
  public:
   static constexpr const char* kFileName = "bikerace.db";
-  static constexpr const char* kLockFileName = "bikerace.lock";
+  static constexpr const char* kLockFileName = DataDirLock::kOwnerFileName;
 
   struct OpenResult {
     std::unique_ptr<PrefsStore> store;  // null when the store could not be opened
     std::string error;                  // why, in a line the program can print
+    std::string notice;                 // a damaged file kept aside: for the player to see
     explicit operator bool() const { return store != nullptr; }
   };
 
@@ -51,14 +59,27 @@ class PrefsStore {
   std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
   bool HasKey(const std::string& key) const;
 
-  // The value is visible to later reads at once. True when it is also safely on disk;
-  // false (with a logged error) when the write failed, in which case Save() tries again.
+  // The value is visible to later reads at once. True when it, and every change still
+  // pending from earlier failed writes, is safely on disk; false (with a logged error) when
+  // the write failed, in which case the change stays pending.
   bool SetInt(const std::string& key, int32_t value);
   bool SetFloat(const std::string& key, float value);
   bool SetString(const std::string& key, const std::string& value);
 
-  // Writes to disk now: retries failed writes, then folds the write-ahead log into the file.
+  // Writes the pending changes; true when nothing is left pending.
+  bool WritePending();
+  // Writes to disk now: the pending changes, then the write-ahead log folded into the file.
+  // False when either failed.
   bool Save();
+
+  // Keys whose latest value is not on disk yet.
+  size_t unsavedCount() const { return unsaved_.size(); }
+  // Why changes are not reaching the disk, in a line for the player; empty while all are.
+  const std::string& saveProblem() const { return saveProblem_; }
+  // Told, in a line, when writes start failing and when they reach the disk again.
+  void SetProblemListener(std::function<void(const std::string&)> listener) {
+    problemListener_ = std::move(listener);
+  }
 
   const std::map<std::string, PrefsValue>& values() const { return values_; }
   bool persistent() const { return !file_.empty(); }
@@ -72,7 +93,7 @@ class PrefsStore {
  private:
   PrefsStore() = default;
   bool Set(const std::string& key, PrefsValue value);
-  bool Write(const std::string& key, const PrefsValue& value);
+  int Write(const std::string& key, const PrefsValue& value);  // SQLite result code
   // Opens file_ and checks it can serve; `damaged` tells a file that is there but unusable
   // (to be kept aside) from a failure that must leave the file alone.
   bool OpenFile(bool& damaged, std::string& error);
@@ -81,11 +102,13 @@ class PrefsStore {
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
-  int lockFd_ = -1;
+  DataDirLock lock_;
   std::filesystem::path file_;
   std::optional<std::filesystem::path> keptAside_;
   std::map<std::string, PrefsValue> values_;
   std::set<std::string> unsaved_;  // keys whose last write did not reach the disk
+  std::string saveProblem_;
+  std::function<void(const std::string&)> problemListener_;
 };
 
 }  // namespace engine

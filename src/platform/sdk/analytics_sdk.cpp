@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/device/device_service.h"
 
 namespace engine {
 
@@ -27,9 +28,24 @@ constexpr const char* kInsert =
 constexpr const char* kSelectAll =
     "SELECT seq, kind, event_id, value, status, progression1, progression2, progression3, score, ad_action, ad_type,"
     " ad_sdk, ad_placement, session, realtime FROM analytics_events ORDER BY seq";
+constexpr const char* kSelectOldest =
+    "SELECT seq, kind, event_id, value, status, progression1, progression2, progression3, score, ad_action, ad_type,"
+    " ad_sdk, ad_placement, session, realtime FROM analytics_events ORDER BY seq LIMIT ?";
 constexpr const char* kCount = "SELECT COUNT(*) FROM analytics_events WHERE event_id = ?";
 constexpr const char* kDeleteAll = "DELETE FROM analytics_events";
-constexpr const char* kMaxSession = "SELECT COALESCE(MAX(session), 0) FROM analytics_events";
+constexpr const char* kDeleteUpTo = "DELETE FROM analytics_events WHERE seq <= ?";
+constexpr const char* kDropOverCap =
+    "DELETE FROM analytics_events WHERE seq IN (SELECT seq FROM analytics_events ORDER BY seq"
+    " LIMIT MAX(0, (SELECT COUNT(*) FROM analytics_events) - ?))";
+// The last usage period is remembered apart from the events, which leave once delivered.
+constexpr const char* kCreateMeta =
+    "CREATE TABLE IF NOT EXISTS analytics_state (name TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kMaxSession =
+    "SELECT MAX(COALESCE((SELECT MAX(session) FROM analytics_events), 0),"
+    " COALESCE((SELECT value FROM analytics_state WHERE name = 'last session'), 0))";
+constexpr const char* kRememberSession =
+    "INSERT INTO analytics_state(name, value) VALUES('last session', ?)"
+    " ON CONFLICT(name) DO UPDATE SET value = MAX(value, excluded.value)";
 
 std::string Text(sqlite3_stmt* s, int col) {
   const unsigned char* t = sqlite3_column_text(s, col);
@@ -80,9 +96,22 @@ std::optional<bool> TableExists(sqlite3* db) {
 struct AnalyticsSdk::Statements {
   sqlite3_stmt* insert = nullptr;
   sqlite3_stmt* selectAll = nullptr;
+  sqlite3_stmt* selectOldest = nullptr;
   sqlite3_stmt* count = nullptr;
   sqlite3_stmt* deleteAll = nullptr;
+  sqlite3_stmt* deleteUpTo = nullptr;
+  sqlite3_stmt* dropOverCap = nullptr;
   sqlite3_stmt* maxSession = nullptr;
+  sqlite3_stmt* rememberSession = nullptr;
+
+  sqlite3_stmt** all[9] = {&insert,     &selectAll,   &selectOldest, &count,          &deleteAll,
+                           &deleteUpTo, &dropOverCap, &maxSession,   &rememberSession};
+  void FinalizeAll() {
+    for (sqlite3_stmt** s : all) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+  }
 };
 
 const char* ProgressionStatusName(ProgressionStatus s) {
@@ -129,35 +158,27 @@ AnalyticsSdk::~AnalyticsSdk() {
 
 void AnalyticsSdk::Finalize() {
   if (!st_) return;
-  sqlite3_finalize(st_->insert);
-  sqlite3_finalize(st_->selectAll);
-  sqlite3_finalize(st_->count);
-  sqlite3_finalize(st_->deleteAll);
-  sqlite3_finalize(st_->maxSession);
+  st_->FinalizeAll();
   delete st_;
   st_ = nullptr;
 }
 
 bool AnalyticsSdk::Prepare(sqlite3* db) {
   char* err = nullptr;
-  if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, &err) != SQLITE_OK) {
+  if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, &err) != SQLITE_OK ||
+      sqlite3_exec(db, kCreateMeta, nullptr, nullptr, &err) != SQLITE_OK) {
     Debug::LogError(std::string("Analytics: the event table could not be made: ") + (err ? err : sqlite3_errmsg(db)));
     sqlite3_free(err);
     return false;
   }
   auto* st = new Statements;
-  bool ok = sqlite3_prepare_v2(db, kInsert, -1, &st->insert, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, kSelectAll, -1, &st->selectAll, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, kCount, -1, &st->count, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, kDeleteAll, -1, &st->deleteAll, nullptr) == SQLITE_OK &&
-            sqlite3_prepare_v2(db, kMaxSession, -1, &st->maxSession, nullptr) == SQLITE_OK;
+  const char* sql[9] = {kInsert,     kSelectAll,   kSelectOldest, kCount,          kDeleteAll,
+                        kDeleteUpTo, kDropOverCap, kMaxSession,   kRememberSession};
+  bool ok = true;
+  for (size_t i = 0; i < 9 && ok; ++i) ok = sqlite3_prepare_v2(db, sql[i], -1, st->all[i], nullptr) == SQLITE_OK;
   if (!ok) {
     Debug::LogError(std::string("Analytics: the event table cannot be used: ") + sqlite3_errmsg(db));
-    sqlite3_finalize(st->insert);
-    sqlite3_finalize(st->selectAll);
-    sqlite3_finalize(st->count);
-    sqlite3_finalize(st->deleteAll);
-    sqlite3_finalize(st->maxSession);
+    st->FinalizeAll();
     delete st;
     return false;
   }
@@ -220,17 +241,82 @@ void AnalyticsSdk::Insert(AnalyticsEvent e) {
   if (sqlite3_step(s) != SQLITE_DONE)
     Debug::LogError("Analytics: event " + e.eventId + " could not be stored: " + sqlite3_errmsg(db_));
   sqlite3_reset(s);
+  DropOverCap();
+}
+
+void AnalyticsSdk::DropOverCap() {
+  sqlite3_stmt* s = st_->dropOverCap;
+  sqlite3_reset(s);
+  sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(kQueueCap));
+  if (sqlite3_step(s) == SQLITE_DONE && sqlite3_changes(db_) > 0 && !warnedFull_) {
+    warnedFull_ = true;
+    Debug::LogWarning("Analytics: " + std::to_string(kQueueCap) +
+                      " events wait for delivery; the oldest are dropped to make room");
+  }
+  sqlite3_reset(s);
+}
+
+int64_t AnalyticsSdk::LastSession() {
+  int64_t last = 0;
+  if (!st_) return last;
+  sqlite3_reset(st_->maxSession);
+  if (sqlite3_step(st_->maxSession) == SQLITE_ROW) last = sqlite3_column_int64(st_->maxSession, 0);
+  sqlite3_reset(st_->maxSession);
+  return last;
+}
+
+void AnalyticsSdk::RememberSession() {
+  if (!st_) return;
+  sqlite3_stmt* s = st_->rememberSession;
+  sqlite3_reset(s);
+  sqlite3_bind_int64(s, 1, session_);
+  if (sqlite3_step(s) != SQLITE_DONE)
+    Debug::LogError(std::string("Analytics: the usage period could not be stored: ") + sqlite3_errmsg(db_));
+  sqlite3_reset(s);
+}
+
+size_t AnalyticsSdk::Deliver() {
+  if (!st_) return 0;
+  if (DeviceService::Instance().reachability() == NetworkReachability::NotReachable) return 0;
+  if (!delivery_.collectorAccepts) {
+    Debug::LogWarning("Analytics: the collector refused a delivery; the events stay queued");
+    return 0;
+  }
+  std::vector<AnalyticsEvent> batch;
+  sqlite3_stmt* s = st_->selectOldest;
+  sqlite3_reset(s);
+  sqlite3_bind_int64(s, 1, static_cast<sqlite3_int64>(delivery_.batch));
+  while (sqlite3_step(s) == SQLITE_ROW) batch.push_back(ReadRow(s));
+  sqlite3_reset(s);
+  if (batch.empty()) return 0;
+  // Only what left the queue counts as delivered: an event that could not be deleted is
+  // sent again with the next batch, as a real collector's at-least-once delivery would.
+  s = st_->deleteUpTo;
+  sqlite3_reset(s);
+  sqlite3_bind_int64(s, 1, batch.back().seq);
+  const bool removed = sqlite3_step(s) == SQLITE_DONE;
+  sqlite3_reset(s);
+  if (!removed) {
+    Debug::LogError(std::string("Analytics: delivered events could not leave the queue: ") + sqlite3_errmsg(db_));
+    return 0;
+  }
+  deliveredTotal_ += batch.size();
+  for (auto& e : batch) delivered_.push_back(std::move(e));
+  if (delivered_.size() > kQueueCap)
+    delivered_.erase(delivered_.begin(), delivered_.begin() + static_cast<std::ptrdiff_t>(delivered_.size() - kQueueCap));
+  return batch.size();
+}
+
+void AnalyticsSdk::OnFrameEnd() {
+  if (Time::realtimeSinceStartup - lastDelivery_ < delivery_.intervalSeconds) return;
+  lastDelivery_ = Time::realtimeSinceStartup;
+  Deliver();
 }
 
 void AnalyticsSdk::Initialize() {
   if (sessionOpen_) return;
-  int64_t last = 0;
-  if (st_) {
-    sqlite3_reset(st_->maxSession);
-    if (sqlite3_step(st_->maxSession) == SQLITE_ROW) last = sqlite3_column_int64(st_->maxSession, 0);
-    sqlite3_reset(st_->maxSession);
-  }
-  session_ = std::max(session_, last) + 1;
+  session_ = std::max(session_, LastSession()) + 1;
+  RememberSession();
   sessionOpen_ = true;
   sessionStart_ = Time::realtimeSinceStartup;
   AnalyticsEvent e;
@@ -295,6 +381,12 @@ void AnalyticsSdk::EndSession() {
 }
 
 std::vector<AnalyticsEvent> AnalyticsSdk::Events() const {
+  std::vector<AnalyticsEvent> out = delivered_;
+  for (auto& e : Queued()) out.push_back(std::move(e));
+  return out;
+}
+
+std::vector<AnalyticsEvent> AnalyticsSdk::Queued() const {
   std::vector<AnalyticsEvent> out;
   if (!st_) return out;
   sqlite3_stmt* s = st_->selectAll;
@@ -312,10 +404,12 @@ size_t AnalyticsSdk::Count(std::string_view eventId) const {
   size_t n = 0;
   if (sqlite3_step(s) == SQLITE_ROW) n = static_cast<size_t>(sqlite3_column_int64(s, 0));
   sqlite3_reset(s);
+  for (const auto& e : delivered_) n += e.eventId == eventId ? 1 : 0;
   return n;
 }
 
 void AnalyticsSdk::Clear() {
+  delivered_.clear();
   if (!st_) return;
   sqlite3_reset(st_->deleteAll);
   if (sqlite3_step(st_->deleteAll) != SQLITE_DONE)
@@ -345,10 +439,11 @@ std::string AnalyticsSdk::ToJson(const AnalyticsEvent& e) {
 }
 
 void AnalyticsSdk::ExportJsonLines(std::ostream& out) const {
-  for (const auto& e : Events()) out << ToJson(e) << '\n';
+  for (const auto& e : Queued()) out << ToJson(e) << '\n';
 }
 
-bool AnalyticsSdk::ExportJsonLines(sqlite3* db, std::ostream& out, std::string* error) {
+bool AnalyticsSdk::ExportJsonLines(sqlite3* db, std::ostream& out, std::string* error, size_t* count) {
+  if (count) *count = 0;
   if (!db) {
     if (error) *error = "no database to export from";
     return false;
@@ -366,7 +461,10 @@ bool AnalyticsSdk::ExportJsonLines(sqlite3* db, std::ostream& out, std::string* 
     return false;
   }
   int rc;
-  while ((rc = sqlite3_step(s)) == SQLITE_ROW) out << ToJson(ReadRow(s)) << '\n';
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    out << ToJson(ReadRow(s)) << '\n';
+    if (count) ++*count;
+  }
   bool ok = rc == SQLITE_DONE;
   if (!ok && error) *error = std::string("reading the analytics events failed: ") + sqlite3_errmsg(db);
   sqlite3_finalize(s);

@@ -1,8 +1,14 @@
 #pragma once
 // The analytics SDK: design, progression and ad events, start, and the end of a usage
-// period. Events are kept in order in a table of their own ("analytics_events") in the
-// SQLite database it is given (the game's settings file), or in a private in-memory
-// database when given none, and can be exported as JSON lines.
+// period. Events queue in order in a table of their own ("analytics_events") in the SQLite
+// database it is given (the game's settings file), or in a private in-memory database when
+// given none, and can be exported as JSON lines.
+//
+// As the real service does, the SDK delivers the queue to its collector in batches while the
+// device is online, and a delivered event leaves the queue. The queue holds at most
+// `kQueueCap` events: past that the oldest are dropped first, so a game that stays offline
+// keeps a bounded table. Events delivered in this run stay readable in memory (Events,
+// Count), so tests and scripts see everything the game sent.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -36,8 +42,17 @@ struct AnalyticsEvent {
   double realtime = 0;           // seconds since the program started
 };
 
+// How the simulated collector behaves; tests change it.
+struct AnalyticsDelivery {
+  double intervalSeconds = 10;  // real seconds between deliveries
+  size_t batch = 100;           // events a delivery takes at most
+  bool collectorAccepts = true; // false: the collector refuses, the events stay queued
+};
+
 class AnalyticsSdk : public Service {
  public:
+  static constexpr size_t kQueueCap = 1000;
+
   static AnalyticsSdk& Instance();
   AnalyticsSdk();
   ~AnalyticsSdk() override;
@@ -58,19 +73,35 @@ class AnalyticsSdk : public Service {
   // Closes the current usage period (its length goes with the event).
   void EndSession();
 
+  // Every event of this run (delivered or not) and those still queued from earlier runs.
   std::vector<AnalyticsEvent> Events() const;
   size_t Count(std::string_view eventId) const;  // events of any kind with that id
+  // The events not yet delivered, oldest first.
+  std::vector<AnalyticsEvent> Queued() const;
   void Clear();
+  // The queued events.
   void ExportJsonLines(std::ostream& out) const;
 
-  // The export of a database file's events, for the program's "analytics export". A
+  AnalyticsDelivery& delivery() { return delivery_; }
+  // Sends the oldest queued events to the collector now; how many it took (0 offline or
+  // refused).
+  size_t Deliver();
+  size_t deliveredCount() const { return deliveredTotal_; }
+  // Delivers on its interval.
+  void OnFrameEnd() override;
+
+  // The export of a database file's queued events, for the program's "analytics export". A
   // database that never kept an event exports nothing; false with a message when the
-  // events cannot be read.
-  static bool ExportJsonLines(sqlite3* db, std::ostream& out, std::string* error = nullptr);
+  // events cannot be read. `count`, when given, receives the number exported.
+  static bool ExportJsonLines(sqlite3* db, std::ostream& out, std::string* error = nullptr,
+                              size_t* count = nullptr);
   static std::string ToJson(const AnalyticsEvent& e);
 
  private:
   void Insert(AnalyticsEvent e);
+  void DropOverCap();
+  int64_t LastSession();
+  void RememberSession();
   bool Prepare(sqlite3* db);
   void Finalize();
   sqlite3* db_ = nullptr;
@@ -81,6 +112,11 @@ class AnalyticsSdk : public Service {
   bool sessionOpen_ = false;
   double sessionStart_ = 0;
   bool warnedNotStarted_ = false;
+  bool warnedFull_ = false;
+  AnalyticsDelivery delivery_;
+  double lastDelivery_ = 0;
+  size_t deliveredTotal_ = 0;
+  std::vector<AnalyticsEvent> delivered_;  // this run's, oldest first, at most kQueueCap
 };
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/sdk/ad_placements.h"
 
 namespace engine {
 
@@ -21,6 +23,8 @@ const char* AdOutcomeName(AdOutcome o) {
   return "closed early";
 }
 
+FullScreenAdPresenter::FullScreenAdPresenter() { RegisterAdCover(); }
+
 FullScreenAdPresenter& FullScreenAdPresenter::Instance() { return World::current().GetService<FullScreenAdPresenter>(); }
 
 bool FullScreenAdPresenter::Present(FullScreenAdInfo info, ViewerAction viewer, std::function<void(AdOutcome)> onEnd) {
@@ -29,6 +33,7 @@ bool FullScreenAdPresenter::Present(FullScreenAdInfo info, ViewerAction viewer, 
   info.length = std::max(0.0f, info.length);
   current_ = Showing{std::move(info), viewer, std::move(onEnd), Time::frameCount};
   ++shownCount_;
+  HoldGame(true);
   return true;
 }
 
@@ -43,9 +48,16 @@ void FullScreenAdPresenter::Close() {
   End(Countdown() <= 0 ? AdOutcome::WatchedToEnd : AdOutcome::ClosedEarly);
 }
 
+void FullScreenAdPresenter::HoldGame(bool hold) {
+  World::current().HoldGameTime(hold);
+  AudioSystem::Instance().HoldForPlatform(hold);
+}
+
 void FullScreenAdPresenter::End(AdOutcome outcome) {
   Showing s = std::move(*current_);
   current_.reset();
+  // Released before the game hears of the end: what its callback starts runs on game time.
+  HoldGame(false);
   if (s.onEnd) s.onEnd(outcome);
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The one full-screen ad on screen, from either network: which ad, since when, how long it
 // runs, its countdown and its close action. A window draws it as an overlay; a headless run
-// lets it end by itself after its length. Times are real time: the game is paused behind it.
+// lets it end by itself after its length. Times are real time. While an ad is on screen the
+// game behind it is held: game time stands still (the countdown, the race's timers, physics)
+// and its sounds stand, without touching the time scale, the listener or any panel, so the
+// moment the ad ends the game is exactly as it was, whatever the game did in the ad's
+// callbacks.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,6 +29,7 @@ struct FullScreenAdInfo {
 
 class FullScreenAdPresenter : public Service {
  public:
+  FullScreenAdPresenter();
   static FullScreenAdPresenter& Instance();
 
   // Puts an ad on screen; false when another is showing. onEnd runs once, on the main loop,
@@ -49,6 +54,7 @@ class FullScreenAdPresenter : public Service {
     int64_t frame;  // never ends in the frame it began
   };
   void End(AdOutcome outcome);
+  static void HoldGame(bool hold);
   std::optional<Showing> current_;
   int shownCount_ = 0;
 };

@@ -5,12 +5,13 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/sdk/ad_placements.h"
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/due_callbacks.h"
 
 namespace engine {
 
-PrimaryAdNetwork::PrimaryAdNetwork() : consent_(AdSandbox::Instance().profile().storedConsent) {}
+PrimaryAdNetwork::PrimaryAdNetwork() : consent_(AdSandbox::Instance().profile().storedConsent) { RegisterAdCover(); }
 
 PrimaryAdNetwork& PrimaryAdNetwork::Instance() { return World::current().GetService<PrimaryAdNetwork>(); }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -82,6 +83,8 @@ const ClassInfo& CanvasScaler::StaticClass() {
 float CanvasScaler::ComputeScale(int screenWidth, int screenHeight) const {
   if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1.0f;
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+  if (uiScaleMode == ScaleMode::ScaleWithShorterSide)
+    return static_cast<float>(std::min(screenWidth, screenHeight)) / std::min(referenceResolution.x, referenceResolution.y);
   // Blend in log space so that a screen twice as wide and half as high scales by 1 at 0.5.
   float lw = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
   float lh = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);

@@ -32,7 +32,10 @@ class Canvas : public Component {
 class CanvasScaler : public Component {
   ENGINE_COMPONENT(CanvasScaler)
  public:
-  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // ScaleWithShorterSide: the screen's shorter side spans the reference's shorter side, so
+  // elements keep one size for a thumb whatever the screen's shape; the longer side gets
+  // the room that is left.
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, ScaleWithShorterSide };
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   float scaleFactor = 1.0f;                  // ConstantPixelSize
   Vector2 referenceResolution{1280, 720};    // ScaleWithScreenSize

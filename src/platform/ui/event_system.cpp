@@ -7,6 +7,8 @@
 #include "platform/core/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/layout_hook.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text_mesh.h"
 
@@ -59,6 +61,21 @@ void EventSystem::Remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begi
 void EventSystem::Add(TextMesh* t) {
   if (std::find(textMeshes_.begin(), textMeshes_.end(), t) == textMeshes_.end()) textMeshes_.push_back(t);
 }
+void RegisterLayoutHook(Component& c) { EventSystem::Instance().AddLayoutHook(&c); }
+void UnregisterLayoutHook(Component& c) {
+  if (auto* es = World::current().FindService<EventSystem>()) es->RemoveLayoutHook(&c);
+}
+
+void EventSystem::AddLayoutHook(Component* c) {
+  auto& list = layoutHooks_[&c->gameObject()];
+  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+void EventSystem::RemoveLayoutHook(Component* c) {
+  auto it = layoutHooks_.find(&c->gameObject());
+  if (it == layoutHooks_.end()) return;
+  std::erase(it->second, c);
+  if (it->second.empty()) layoutHooks_.erase(it);
+}
 void EventSystem::Remove(TextMesh* t) {
   textMeshes_.erase(std::remove(textMeshes_.begin(), textMeshes_.end(), t), textMeshes_.end());
 }
@@ -90,7 +107,20 @@ void EventSystem::Layout() {
       GameObject& o = at.t->gameObject();
       if (!o.activeInHierarchy()) continue;
       Rect own;
-      if (auto* rt = o.GetComponent<RectTransform>()) own = at.t == &root ? rt->rect() : rt->SyncWithin(at.parentRect);
+      if (auto* rt = o.GetComponent<RectTransform>()) {
+        const std::vector<Component*>* hooks = nullptr;
+        if (!layoutHooks_.empty())
+          if (auto h = layoutHooks_.find(&o); h != layoutHooks_.end()) hooks = &h->second;
+        if (at.t == &root) {
+          own = rt->rect();
+        } else {
+          if (hooks)
+            for (Component* c : *hooks) dynamic_cast<LayoutHook*>(c)->FitSelf(*rt, at.parentRect);
+          own = rt->SyncWithin(at.parentRect);
+        }
+        if (hooks)
+          for (Component* c : *hooks) dynamic_cast<LayoutHook*>(c)->ArrangeChildren(*rt, own);
+      }
       const auto& kids = at.t->children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, own});
     }
@@ -221,7 +251,9 @@ void EventSystem::PointerDown(int id, const Vector2& pos) {
     Cancel(existing->second);
     pointers_.erase(existing);
   }
-  PointerDownOn(id, pos, RaycastTopmost(pos));
+  // A touch on a banner or under a full-screen ad belongs to the platform, not to the game.
+  const bool covered = ScreenCover::At(ScreenCover::Instance().Boxes(), pos) != nullptr;
+  PointerDownOn(id, pos, covered ? nullptr : RaycastTopmost(pos));
 }
 
 void EventSystem::PointerDownOn(int id, const Vector2& pos, GameObject* hit) {
@@ -306,6 +338,7 @@ void EventSystem::OnPointerEvent(const PointerEvent& e) {
 }
 
 void EventSystem::OnSceneUnloading(Scene& s) {
+  std::erase_if(layoutHooks_, [&s](const auto& entry) { return entry.first->scene() == &s; });
   for (auto& [id, p] : pointers_) {
     if (p.data.pointerPress && p.data.pointerPress->scene() == &s) {
       p.data.pointerPress = nullptr;
@@ -316,7 +349,7 @@ void EventSystem::OnSceneUnloading(Scene& s) {
   }
 }
 
-UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
+UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
   Layout();
   if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
   auto* rt = element.GetComponent<RectTransform>();
@@ -324,11 +357,23 @@ UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   GameObject* handler = HandlerFor(element);
   if (!handler) return {false, "nothing on " + Q(element) + " or above it handles pointer events"};
   Vector2 at = rt->screenCenter();
+  if (!Rect(0, 0, static_cast<float>(ScreenSize::width()), static_cast<float>(ScreenSize::height())).Contains(at))
+    return {false, "the centre of " + Q(element) + " is off the screen"};
+  const std::vector<CoverBox> covers = ScreenCover::Instance().Boxes();
+  if (const CoverBox* cover = ScreenCover::At(covers, at)) return {false, Q(element) + " is covered by " + cover->name};
   std::vector<GameObject*> hits;
   CollectHits(at, hits, true, true);  // laid out above
   GameObject* hit = hits.empty() ? nullptr : hits.front();
   if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
   if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
+  if (hitOut) *hitOut = hit;
+  return {true, {}};
+}
+
+UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
+  GameObject* hit = nullptr;
+  if (UIActionResult r = CanPress(element, &hit); !r) return r;
+  const Vector2 at = element.GetComponent<RectTransform>()->screenCenter();
   if (pointerId == kAnyPointer) {
     pointerId = kFirstScriptPointer;
     while (pointers_.count(pointerId)) ++pointerId;

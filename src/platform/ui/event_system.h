@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/service.h"
@@ -94,10 +95,14 @@ class EventSystem : public Service, public PointerListener {
   void PointerCancel(int pointerId);
 
   // Scripted actions on a named element, at the centre of its rectangle as a finger would.
-  // They fail, delivering nothing, when the element does not take input or another element
-  // covers its centre.
+  // They fail, delivering nothing, when the element does not take input, its centre is off
+  // the screen, or another element or something the platform draws over the interface (an
+  // ad, see screen_cover.h) covers its centre.
   // Without a pointer id, a free one from kFirstScriptPointer up is used, so several
   // elements can be held at once (gas and steering).
+  // Whether a finger at the centre of the element would reach it now (the checks a scripted
+  // press makes, without pressing); the element the hit test found there goes to hitOut.
+  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr);
   static constexpr int kAnyPointer = -1000;
   static constexpr int kFirstScriptPointer = 100;
   UIActionResult Press(GameObject& element, int pointerId = kAnyPointer);
@@ -123,6 +128,9 @@ class EventSystem : public Service, public PointerListener {
   void Remove(Canvas* c);
   void Add(TextMesh* t);
   void Remove(TextMesh* t);
+  // Layout components (layout_hook.h) register while enabled, so the pass asks only their objects.
+  void AddLayoutHook(Component* c);
+  void RemoveLayoutHook(Component* c);
 
  private:
   // A down whose hit test is already done (a scripted press finds what is under it first).
@@ -140,6 +148,7 @@ class EventSystem : public Service, public PointerListener {
 
   std::vector<Canvas*> canvases_;
   std::vector<TextMesh*> textMeshes_;
+  std::unordered_map<const GameObject*, std::vector<Component*>> layoutHooks_;
   std::map<int, PointerState> pointers_;
   InputSystem* input_ = nullptr;
 };

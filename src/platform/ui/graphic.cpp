@@ -23,6 +23,30 @@ void Quad(std::vector<Vertex>& out, const Rect& r, const Rect& full, const Rect&
   for (const Vector2& p : {a, b, c, a, c, d}) out.push_back({p, UvAt(full, uv, p)});
 }
 
+// A rectangle with rounded corners: a fan from the centre round the outline, each corner a
+// quarter circle of `segments` steps.
+void RoundedRect(std::vector<Vertex>& out, const Rect& r, float radius, const Rect& uv) {
+  constexpr int kSegments = 6;
+  radius = std::min(radius, std::min(r.width, r.height) * 0.5f);
+  std::vector<Vector2> outline;
+  const Vector2 centres[4] = {{r.xMax() - radius, r.yMax() - radius},
+                              {r.xMin() + radius, r.yMax() - radius},
+                              {r.xMin() + radius, r.yMin() + radius},
+                              {r.xMax() - radius, r.yMin() + radius}};
+  for (int corner = 0; corner < 4; ++corner)
+    for (int i = 0; i <= kSegments; ++i) {
+      float deg = 90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSegments;
+      outline.push_back({centres[corner].x + radius * std::cos(deg * kDeg2Rad),
+                         centres[corner].y + radius * std::sin(deg * kDeg2Rad)});
+    }
+  Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vector2& a = outline[i];
+    const Vector2& b = outline[(i + 1) % outline.size()];
+    for (const Vector2& p : {mid, a, b}) out.push_back({p, UvAt(r, uv, p)});
+  }
+}
+
 // Where a ray from `from` (inside or on the rectangle) at angle `deg` leaves the rectangle.
 Vector2 Exit(const Rect& r, const Vector2& from, float deg) {
   float c = std::cos(deg * kDeg2Rad), s = std::sin(deg * kDeg2Rad);
@@ -117,7 +141,8 @@ std::vector<Image::Vertex> Image::BuildGeometry() const {
     }
   }
   if (type != ImageType::Filled || fillAmount_ >= 1.0f) {
-    Quad(out, r, r, uv);
+    if (cornerRadius > 0 && r.width > 0 && r.height > 0) RoundedRect(out, r, cornerRadius, uv);
+    else Quad(out, r, r, uv);
     return out;
   }
   float f = fillAmount_;

@@ -45,6 +45,11 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // Rounded corners of this radius (canvas units) on a whole image; 0 is square.
+  float cornerRadius = 0;
+  // A soft drop shadow drawn under the image at this offset; alpha 0 draws none.
+  Color shadowColor{0, 0, 0, 0};
+  Vector2 shadowOffset{0, -4};
 
   float fillAmount() const { return fillAmount_; }
   void SetFillAmount(float v);  // clamped to 0..1

@@ -1,5 +1,7 @@
 // The interface's draw list: every visible element of every canvas, in screen pixels and in
 // draw order, with the colours the drawer shows.
+#include <algorithm>
+
 #include "platform/core/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -71,6 +73,20 @@ std::vector<UIDrawItem> EventSystem::CollectDrawList() {
             return;
           }
           if (local.empty()) return;
+          auto* image = dynamic_cast<Image*>(&g);
+          if (image && image->shadowColor.a > 0) {
+            // The shadow first, so the image covers it: the same shape moved by the offset.
+            UIDrawItem shadow = item;
+            shadow.color = image->shadowColor;
+            // It fades with the image: its group's alpha and its button's tint.
+            shadow.color.a *= std::min(1.0f, g.color.a > 0 ? c.a / g.color.a : alpha);
+            shadow.texture = {};
+            for (const Image::Vertex& v : local) {
+              Vector3 w = tr.TransformPoint({v.position.x + image->shadowOffset.x, v.position.y + image->shadowOffset.y, 0});
+              shadow.triangles.push_back({{w.x, w.y}, v.uv});
+            }
+            out.push_back(std::move(shadow));
+          }
           for (Image::Vertex& v : local) {
             Vector3 w = tr.TransformPoint({v.position.x, v.position.y, 0});
             v.position = {w.x, w.y};

@@ -8,14 +8,17 @@ DrawSettings DrawSettingsFor(const QualityLevel& level, int index, int levelCoun
   DrawSettings s;
   s.shadowMode = level.shadows == ShadowQuality::Disable ? 0 : level.shadows == ShadowQuality::HardOnly ? 1 : 2;
   s.shadowDistance = std::max(1.0f, level.shadowDistance);
-  s.shadowMapSize = s.shadowMode == 2 && level.shadowDistance > 60.0f ? 2048 : 1024;
+  s.shadowMapSize = s.shadowMode == 2 && level.shadowDistance > 60.0f ? 2048 : s.shadowMode == 2 ? 1024 : 512;
   s.msaaSamples = std::clamp(level.antiAliasing, 0, 8);
+  s.drawDistance = 1300.0f * std::clamp(level.lodBias, 0.3f, 2.0f);
   // The bottom third of the list saves fill rate and particles; the rest draws everything.
   int lowBand = std::max(1, levelCount / 3);
   if (index < lowBand) {
     float t = lowBand > 1 ? static_cast<float>(index) / static_cast<float>(lowBand - 1) : 0.0f;
     s.resolutionScale = 0.5f + 0.25f * t;
     s.particleFraction = 0.25f + 0.25f * t;
+  } else {
+    s.fxaa = s.msaaSamples == 0;
   }
   return s;
 }

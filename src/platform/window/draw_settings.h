@@ -1,8 +1,10 @@
 #pragma once
 // What the chosen quality level changes in the picture, as a player expects from a phone
-// game's settings: the lowest levels draw at a lower resolution with fewer particles and no
-// shadows; the middle one has hard shadows; the higher ones soft shadows, larger shadow
-// maps and antialiasing.
+// game's settings: the lowest levels draw at a lower resolution with fewer particles, no
+// shadows, no antialiasing and a short view; the middle one has hard shadows and FXAA; the
+// higher ones soft shadows, larger shadow maps, multisampling where the level asks for it
+// and the whole view out to the fog. (The dressing's density follows the level's lodBias
+// too, where the track is built.)
 #include "platform/render/render_settings.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ struct DrawSettings {
   float particleFraction = 1.0f; // share of the live particles drawn
   float resolutionScale = 1.0f;  // of the 3D view; the interface is always sharp
   int msaaSamples = 0;
+  bool fxaa = false;             // where multisampling is off
+  float drawDistance = 1300.0f;  // metres: meshes beyond are not drawn, and the fog ends there
 };
 
 // From a quality level and its place in the list (index 0 is the lowest).

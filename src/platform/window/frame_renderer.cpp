@@ -18,6 +18,7 @@ FrameRenderer::~FrameRenderer() = default;
 bool FrameRenderer::Init(std::string& error) {
   if (!batch_.Init(error)) return false;
   if (!scene_.Init(error)) return false;
+  if (!fxaa_.Init(error)) return false;
   ready_ = true;
   return true;
 }
@@ -34,7 +35,12 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     sceneTarget_.Bind();
     scene_.Draw(sw, sh, settings);
     stats_.scene = scene_.stats();
-    sceneTarget_.BlitTo(target, 0, 0, width, height);
+    if (settings.fxaa && sceneTarget_.colorTexture()) {
+      fxaa_.Apply(sceneTarget_.colorTexture(), sw, sh, target, width, height);
+      stats_.fxaa = true;
+    } else {
+      sceneTarget_.BlitTo(target, 0, 0, width, height);
+    }
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (EventSystem* events = World::current().FindService<EventSystem>()) {

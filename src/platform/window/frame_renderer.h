@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/fxaa_pass.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/overlay_drawer.h"
 #include "platform/window/png_writer.h"
@@ -22,6 +23,7 @@ struct FrameStats {
   int uiItems = 0;
   int overlayBoxes = 0;
   float resolutionScale = 1;
+  bool fxaa = false;
 };
 
 class FrameRenderer {
@@ -54,6 +56,7 @@ class FrameRenderer {
   SceneDrawer scene_;
   UiDrawer ui_;
   OverlayDrawer overlay_;
+  FxaaPass fxaa_;
   RenderTarget sceneTarget_;
   RenderTarget captureTarget_;
   FrameStats stats_;

@@ -48,6 +48,10 @@ GlyphAtlas::GlyphAtlas(std::string fontDirectory) : directory_(std::move(fontDir
     const char* env = std::getenv("BIKERACE_FONT_DIR");
     directory_ = env && *env ? env : DefaultFontDirectory();
   }
+  directories_ = {directory_};
+  if (directory_ == DefaultFontDirectory())
+    for (const char* more : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/font-awesome"})
+      directories_.push_back(more);
   FT_Library lib = nullptr;
   if (FT_Init_FreeType(&lib) != 0) {
     Debug::LogError("Fonts: FreeType could not start; texts will not be drawn");
@@ -72,16 +76,18 @@ std::string GlyphAtlas::ResolveFile(const std::string& fontName, FontStyle style
     case FontStyle::Normal: break;
   }
   suffixes.push_back("");
+  suffixes.push_back("-Regular");  // Noto names its upright face
   std::string base = fontName;
   if (base.size() > 4 && base.compare(base.size() - 4, 4, ".ttf") == 0) base.resize(base.size() - 4);
   // Only plain file names: a font name never reaches outside the font directory.
   if (base.find('/') != std::string::npos || base.find("..") != std::string::npos) base.clear();
   for (const std::string& name : {base, std::string("DejaVuSans")}) {
     if (name.empty()) continue;
-    for (const std::string& s : suffixes) {
-      std::string path = directory_ + "/" + name + s + ".ttf";
-      if (FileExists(path)) return path;
-    }
+    for (const std::string& dir : directories_)
+      for (const std::string& s : suffixes) {
+        std::string path = dir + "/" + name + s + ".ttf";
+        if (FileExists(path)) return path;
+      }
   }
   return "";
 }
@@ -120,6 +126,16 @@ int GlyphAtlas::Face(const std::string& fontName, FontStyle style) {
   return result;
 }
 
+int GlyphAtlas::IconFace() {
+  if (iconFace_ != -2) return iconFace_;
+  iconFace_ = -1;
+  std::string file = ResolveFile(kIconFont, FontStyle::Normal);
+  // The resolver falls back to DejaVu; only the icon font itself will do here.
+  if (file.find(kIconFont) == std::string::npos) return iconFace_;
+  iconFace_ = Face(kIconFont, FontStyle::Normal);
+  return iconFace_;
+}
+
 FontMetrics GlyphAtlas::Metrics(int face, int pixelSize) {
   FontMetrics m;
   if (face < 0 || face >= static_cast<int>(faces_.size())) return m;
@@ -149,7 +165,12 @@ const Glyph* GlyphAtlas::Get(int face, int pixelSize, char32_t codePoint) {
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return &it->second;
 
-  FaceEntry& f = *faces_[static_cast<size_t>(face)];
+  FaceEntry* chosen = faces_[static_cast<size_t>(face)].get();
+  if (codePoint >= 0xE000 && codePoint <= 0xF8FF && FT_Get_Char_Index(chosen->face, codePoint) == 0) {
+    int icons = IconFace();
+    if (icons >= 0) chosen = faces_[static_cast<size_t>(icons)].get();
+  }
+  FaceEntry& f = *chosen;
   f.SetSize(px);
   Glyph g;
   if (FT_Load_Char(f.face, codePoint, FT_LOAD_RENDER) == 0) {

@@ -1,6 +1,8 @@
 #pragma once
-// Fonts from Debian's DejaVu files, rasterised with FreeType into one glyph atlas (an 8-bit
-// coverage bitmap) that the drawer keeps as a texture. Glyphs are made on first use, per
+// Fonts from Debian's font packages (DejaVu, and Noto and the Font Awesome icons where
+// installed), rasterised with FreeType into one glyph atlas (an 8-bit coverage bitmap) that
+// the drawer keeps as a texture. Icon code points (the private use area, U+E000 to U+F8FF) that
+// a text's own font lacks come from the icon font, so a label can mix an icon and words. Glyphs are made on first use, per
 // font, style and pixel size. When the atlas is full it grows, and past its largest size it
 // starts over (its generation changes, and callers lay their text out again).
 #include <cstdint>
@@ -33,8 +35,10 @@ class GlyphAtlas {
   static constexpr int kMaxPixelSize = 256;
   static const char* DefaultFontDirectory();  // the fonts-dejavu-core directory
 
-  // The directory holding the .ttf files; BIKERACE_FONT_DIR overrides the default.
+  // The directory holding the .ttf files; BIKERACE_FONT_DIR overrides the default. With the
+  // default, the Noto and Font Awesome directories are searched after it.
   explicit GlyphAtlas(std::string fontDirectory = "");
+  static constexpr const char* kIconFont = "fontawesome-webfont";
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
   ~GlyphAtlas();
@@ -61,8 +65,11 @@ class GlyphAtlas {
   void Grow();
   void Reset();
   std::string ResolveFile(const std::string& fontName, FontStyle style) const;
+  int IconFace();
 
   std::string directory_;
+  std::vector<std::string> directories_;  // searched in order, directory_ first
+  int iconFace_ = -2;                     // -2 not looked for yet, -1 none
   void* library_ = nullptr;  // FT_Library
   std::vector<std::unique_ptr<FaceEntry>> faces_;
   std::map<std::pair<std::string, int>, int> faceByName_;

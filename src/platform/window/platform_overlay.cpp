@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/core/world.h"
+#include "platform/sdk/ad_placements.h"
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/full_screen_presenter.h"
 #include "platform/sdk/primary_network.h"
+#include "platform/window/save_problem_box.h"
 
 namespace engine {
 
@@ -14,24 +16,6 @@ namespace {
 
 FullScreenAdPresenter* Presenter() { return World::current().FindService<FullScreenAdPresenter>(); }
 PrimaryAdNetwork* Primary() { return World::current().FindService<PrimaryAdNetwork>(); }
-
-Rect BannerRect(const BannerView& b, int w, int h, float dp) {
-  AdSizeDims d = DimensionsOf(b.size());
-  float bw = d.width == 0 ? static_cast<float>(w) : std::min(static_cast<float>(w), static_cast<float>(d.width) * dp);
-  float bh = std::min(static_cast<float>(h), static_cast<float>(d.height) * dp);
-  float left = 0, centre = (static_cast<float>(w) - bw) * 0.5f, right = static_cast<float>(w) - bw;
-  float top = static_cast<float>(h) - bh, middle = (static_cast<float>(h) - bh) * 0.5f, bottom = 0;
-  switch (b.position()) {
-    case AdPosition::Top: return {centre, top, bw, bh};
-    case AdPosition::Bottom: return {centre, bottom, bw, bh};
-    case AdPosition::TopLeft: return {left, top, bw, bh};
-    case AdPosition::TopRight: return {right, top, bw, bh};
-    case AdPosition::BottomLeft: return {left, bottom, bw, bh};
-    case AdPosition::BottomRight: return {right, bottom, bw, bh};
-    case AdPosition::Center: return {centre, middle, bw, bh};
-  }
-  return {centre, top, bw, bh};
-}
 
 std::string Capitalised(std::string s) {
   if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
@@ -148,9 +132,7 @@ void AddConsentForm(int w, int h, float dp, std::vector<OverlayBox>& out) {
 
 }  // namespace
 
-float PlatformOverlay::DpScale(int screenWidth, int screenHeight) {
-  return std::max(0.5f, static_cast<float>(std::min(screenWidth, screenHeight)) / 360.0f);
-}
+float PlatformOverlay::DpScale(int screenWidth, int screenHeight) { return AdDpScale(screenWidth, screenHeight); }
 
 std::vector<OverlayBox> PlatformOverlay::Build(int w, int h) {
   std::vector<OverlayBox> out;
@@ -160,7 +142,7 @@ std::vector<OverlayBox> PlatformOverlay::Build(int w, int h) {
       if (!b || !b->onScreen()) continue;
       OverlayBox box;
       box.name = "banner";
-      box.rect = BannerRect(*b, w, h, dp);
+      box.rect = BannerScreenRect(*b, w, h);
       box.color = {0.98f, 0.98f, 0.98f, 1};
       box.text = "Ad  ";
       box.text += AdSizeName(b->size());
@@ -173,6 +155,7 @@ std::vector<OverlayBox> PlatformOverlay::Build(int w, int h) {
   if (FullScreenAdPresenter* p = Presenter(); p && p->showing())
     AddFullScreenAd(*p->current(), p->Countdown(), w, h, dp, out);
   if (PrimaryAdNetwork* primary = Primary(); primary && primary->consentFormShowing()) AddConsentForm(w, h, dp, out);
+  AddSaveProblemBox(w, h, dp, out);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/text_mesh.h"
 #include "platform/window/draw_helpers.h"
+#include "platform/window/noise_texture.h"
 #include "platform/window/shader_sources.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ SceneDrawer::SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, Sprite
 
 SceneDrawer::~SceneDrawer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (noise_) glDeleteTextures(1, &noise_);
 }
 
 bool SceneDrawer::Init(std::string& error) {
@@ -51,6 +53,7 @@ bool SceneDrawer::Init(std::string& error) {
   if (!shadows_.Init(error)) return false;
   if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
+  noise_ = MakeNoiseTexture();
   return true;
 }
 
@@ -156,6 +159,9 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
 
   draw::Frustum frustum = draw::Frustum::Of(viewProjection);
   Vector3 eye = camera.transform().position();
+  eye_ = eye;
+  sky_ = SkyOf(camera);
+  drawDistance_ = camera.orthographic ? 1e9f : settings.drawDistance;
   std::vector<MeshJob> opaque, transparent;
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
@@ -167,6 +173,12 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     }
     const Material* m = item.materials.front();
     float distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds().center), eye);
+    // Past the quality level's view (the fog has hidden it by then) nothing is drawn.
+    if (!camera.orthographic &&
+        distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > settings.drawDistance) {
+      ++stats_.culled;
+      continue;
+    }
     MeshJob job{mesh, m, item.renderer, model, distance};
     (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
   }
@@ -190,18 +202,30 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   glDisable(GL_BLEND);
 }
 
-void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+SceneDrawer::SkyLook SceneDrawer::SkyOf(const Camera& camera) {
   // Without a sky material the camera's background colour tints a plain default sky.
   std::shared_ptr<Material> material = RenderSettings::skybox();
   defaultSky_.color = camera.backgroundColor;
   const Material* sky = material ? material.get() : &defaultSky_;
-  Color zenith = sky->HasProperty("_SkyTint") ? sky->GetColor("_SkyTint") : sky->color;
-  Color ground = sky->HasProperty("_GroundColor") ? sky->GetColor("_GroundColor")
-                                                  : Color{zenith.r * 0.45f, zenith.g * 0.42f, zenith.b * 0.38f, 1};
-  Color horizon = sky->HasProperty("_HorizonColor")
-                      ? sky->GetColor("_HorizonColor")
-                      : Color{0.55f + zenith.r * 0.45f, 0.6f + zenith.g * 0.4f, 0.65f + zenith.b * 0.35f, 1};
-  float exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
+  SkyLook look;
+  look.material = sky;
+  look.zenith = sky->HasProperty("_SkyTint") ? sky->GetColor("_SkyTint") : sky->color;
+  look.ground = sky->HasProperty("_GroundColor")
+                    ? sky->GetColor("_GroundColor")
+                    : Color{look.zenith.r * 0.45f, look.zenith.g * 0.42f, look.zenith.b * 0.38f, 1};
+  look.horizon = sky->HasProperty("_HorizonColor") ? sky->GetColor("_HorizonColor")
+                                                   : Color{0.55f + look.zenith.r * 0.45f, 0.6f + look.zenith.g * 0.4f,
+                                                           0.65f + look.zenith.b * 0.35f, 1};
+  look.exposure = sky->HasProperty("_Exposure") ? sky->GetFloat("_Exposure") : 1.0f;
+  look.clouds = sky->HasProperty("_Clouds") ? sky->GetFloat("_Clouds") : 0.35f;
+  return look;
+}
+
+void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+  SkyLook look = SkyOf(camera);
+  const Material* sky = look.material;
+  Color zenith = look.zenith, horizon = look.horizon, ground = look.ground;
+  float exposure = look.exposure;
   skyProgram_.Use();
   skyProgram_.Set("uInverseViewProjection", (projection * view).inverse());
   skyProgram_.Set("uCameraPosition", camera.transform().position());
@@ -210,8 +234,12 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   skyProgram_.Set("uGround", ground);
   skyProgram_.Set("uToLight", -sunTravel_);
   skyProgram_.Set("uExposure", exposure);
+  skyProgram_.Set("uClouds", look.clouds);
   skyProgram_.Set("uUseTexture", sky->mainTexture ? 1 : 0);
   skyProgram_.Set("uTexture", 0);
+  skyProgram_.Set("uNoise", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
   glDisable(GL_DEPTH_TEST);
@@ -230,15 +258,28 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   meshProgram_.Set("uView", view);
   meshProgram_.Set("uProjection", projection);
   meshProgram_.Set("uToLight", -sunTravel_);
-  meshProgram_.Set("uSunColor", sunColor_);
+  // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
+  float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
+  float sun = 1.0f - 0.55f * overcast;
+  meshProgram_.Set("uSunColor", Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1});
   meshProgram_.Set("uAmbient", RenderSettings::ambientLight());
+  meshProgram_.Set("uCameraPosition", eye_);
+  const Color& z = sky_.zenith;
+  const Color& h = sky_.horizon;
+  meshProgram_.Set("uSkyUp", Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1});
+  meshProgram_.Set("uSkyDown", Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
+                                     (sky_.ground.b + h.b) * 0.4f, 1});
   bool fog = RenderSettings::fog();
   meshProgram_.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
   meshProgram_.Set("uFogColor", RenderSettings::fogColor());
-  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
-                                         RenderSettings::fogEndDistance()});
+  float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
+  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
+                                         std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});
   meshProgram_.Set("uTexture", 0);
   meshProgram_.Set("uShadowMap", 1);
+  meshProgram_.Set("uNoise", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noise_);
   meshProgram_.Set("uShadowTexel", shadows_.texel());
   meshProgram_.Set("uShadowMatrix", shadows_.matrix());
   glActiveTexture(GL_TEXTURE1);
@@ -253,6 +294,8 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     meshProgram_.SetMatrix3("uNormalMatrix", normal);
     meshProgram_.Set("uColor", m.color);
     meshProgram_.Set("uUnlit", draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox") ? 1 : 0);
+    meshProgram_.Set("uSurface", m.GetFloat("_ModelSurface") > 0.5f ? 1 : 0);
+    meshProgram_.Set("uDetail", static_cast<int>(m.GetFloat("_Detail")));
     bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
     meshProgram_.Set("uShadowMode", shadowed ? shadowMode_ : 0);
     glUniform4f(meshProgram_.Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,

@@ -56,6 +56,12 @@ class SceneDrawer {
     Matrix4x4 model;
     float distance;
   };
+  struct SkyLook {
+    const Material* material = nullptr;
+    Color zenith, horizon, ground;
+    float exposure = 1, clouds = 0;
+  };
+  SkyLook SkyOf(const Camera& camera);
   void CollectIkPlacements();
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
   void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
@@ -71,6 +77,7 @@ class SceneDrawer {
   TextRenderer& text_;
   ShaderProgram meshProgram_, skyProgram_;
   GLuint skyVao_ = 0;
+  GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;
   int shadowMode_ = 0;
   Vector3 sunTravel_;
@@ -78,6 +85,9 @@ class SceneDrawer {
   SceneDrawStats stats_;
   std::unordered_map<const Renderer*, Matrix4x4> ikPlacements_;
   Material defaultSky_{"Skybox/Default"};
+  SkyLook sky_;      // of the camera being drawn
+  Vector3 eye_;
+  float drawDistance_ = 1e9f;
 };
 
 }  // namespace engine

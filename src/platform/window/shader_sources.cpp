@@ -13,28 +13,37 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
+uniform int uSurface;            // 1: uv carries gloss and glow (models), not texture coordinates
 out vec3 vNormal;
 out vec2 vUv;
+out vec2 vSurface;
 out vec4 vColor;
 out vec4 vShadowPosition;
+out vec3 vWorld;
 out float vViewDistance;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec4 view = uView * world;
   gl_Position = uProjection * view;
   vNormal = uNormalMatrix * aNormal;
-  vUv = aUv * uTextureTransform.zw + uTextureTransform.xy;
+  vUv = uSurface == 1 ? vec2(0.5) : aUv * uTextureTransform.zw + uTextureTransform.xy;
+  vSurface = uSurface == 1 ? aUv : vec2(0.0);
   vColor = aColor;
   vShadowPosition = uShadowMatrix * world;
+  vWorld = world.xyz;
   vViewDistance = length(view.xyz);
 }
 )";
 
+// Lighting is done in linear light and written back gamma-encoded: colours, textures and
+// vertex colours are authored as seen on screen (sRGB), so they are decoded first.
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec2 vSurface;
 in vec4 vColor;
 in vec4 vShadowPosition;
+in vec3 vWorld;
 in float vViewDistance;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -42,13 +51,20 @@ uniform sampler2DShadow uShadowMap;
 uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
 uniform float uShadowTexel;
 uniform int uUnlit;
+uniform int uSurface;
+uniform int uDetail;            // 0 none, 1 asphalt grain, 2 ground patches
 uniform vec3 uToLight;
+uniform vec3 uCameraPosition;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
+uniform vec4 uSkyUp;            // the sky's light from above and from the ground (sRGB)
+uniform vec4 uSkyDown;
 uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
+
+vec3 Linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
 float Lit() {
   if (uShadowMode == 0) return 1.0;
@@ -59,20 +75,57 @@ float Lit() {
   float sum = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel, p.z - bias));
+      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
   return sum / 9.0;
+}
+
+uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
+
+// Surface detail from the world position: no texture to load, no tiling seams.
+vec3 Detail(vec3 albedo) {
+  if (uDetail == 1) {
+    float fine = Noise(vWorld.xz * 9.0);
+    float worn = Noise(vWorld.xz * 0.35);
+    return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
+  }
+  if (uDetail == 2) {
+    float patches = Noise(vWorld.xz * 0.08);
+    float blades = Noise(vWorld.xz * 2.7);
+    vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
+    return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
+  }
+  return albedo;
 }
 
 void main() {
   vec4 base = texture(uTexture, vUv) * uColor * vColor;
-  vec3 rgb = base.rgb;
-  if (uUnlit == 0) {
+  vec3 albedo = Linear(base.rgb);
+  vec3 rgb = albedo;
+  bool glows = uSurface == 1 && vSurface.y > 0.5;
+  if (glows) {
+    rgb = albedo * 1.6;
+  } else if (uUnlit == 0) {
+    albedo = Detail(albedo);
     vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
-    // A little light from the sky on faces turned away from the sun keeps shapes readable.
-    float hemi = 0.5 + 0.5 * n.y;
-    vec3 light = uAmbient.rgb * (0.6 + 0.6 * hemi) + uSunColor.rgb * diffuse * Lit();
-    rgb = base.rgb * light;
+    float shadow = diffuse > 0.0 ? Lit() : 1.0;
+    // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
+    float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
+    vec3 sky = mix(Linear(uSkyDown.rgb), Linear(uSkyUp.rgb), 0.5 + 0.5 * n.y) * ambientScale;
+    vec3 sun = Linear(uSunColor.rgb) * 2.2;
+    rgb = albedo * (sky + sun * diffuse * shadow);
+    if (uSurface == 1) {
+      float gloss = vSurface.x;
+      vec3 toEye = normalize(uCameraPosition - vWorld);
+      vec3 h = normalize(toEye + uToLight);
+      float power = mix(12.0, 220.0, gloss * gloss);
+      float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
+      rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
+      // Smooth paint and chrome mirror the sky at grazing angles.
+      float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
+      rgb += Linear(uSkyUp.rgb) * ambientScale * fresnel * gloss * 0.6;
+    }
   }
   if (uFogMode != 0) {
     float d = vViewDistance;
@@ -80,9 +133,9 @@ void main() {
     if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) f = exp(-uFogParams.x * d);
     else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    rgb = mix(uFogColor.rgb, rgb, f);
+    rgb = mix(Linear(uFogColor.rgb), rgb, f);
   }
-  fragColor = vec4(rgb, base.a);
+  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), base.a);
 }
 )";
 
@@ -118,7 +171,14 @@ uniform vec3 uToLight;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform float uExposure;
+uniform float uClouds;          // cover, 0 clear to 1 overcast
 out vec4 fragColor;
+
+uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
+float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
+// The texture holds four octaves already; scaled as their sum of 0.5 + 0.25 + ...
+float Clouds(vec2 p) { return Noise(p) * 0.9375; }
+
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
@@ -129,9 +189,20 @@ void main() {
     float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
     rgb = texture(uTexture, vec2(u, v)).rgb * uZenith.rgb;
   } else if (dir.y >= 0.0) {
-    rgb = mix(uHorizon.rgb, uZenith.rgb, pow(dir.y, 0.6));
+    rgb = mix(uHorizon.rgb, uZenith.rgb, pow(dir.y, 0.5));
     float sun = max(dot(dir, uToLight), 0.0);
-    rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 + pow(sun, 12.0) * 0.15);
+    float clear = 1.0 - uClouds;
+    rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);
+    // A layer of cloud over the sky, thinning into the haze at the horizon.
+    vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
+    float c = Clouds(p);
+    float cover = smoothstep(0.62 - uClouds * 0.45, 0.9 - uClouds * 0.3, c) * smoothstep(0.0, 0.18, dir.y) *
+                  smoothstep(0.0, 0.1, uClouds);
+    float shade = Clouds(p + uToLight.xz * 0.35);
+    vec3 lit = mix(vec3(1.0), uHorizon.rgb, 0.25) * (1.05 - 0.45 * uClouds);
+    vec3 dark = mix(uZenith.rgb, vec3(0.55), 0.6) * (0.95 - 0.4 * uClouds);
+    vec3 cloud = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
+    rgb = mix(rgb, cloud, cover * (0.75 + 0.25 * uClouds));
   } else {
     rgb = mix(uHorizon.rgb, uGround.rgb, pow(-dir.y, 0.4));
   }

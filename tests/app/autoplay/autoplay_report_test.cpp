@@ -18,7 +18,9 @@ TEST(AutoplayReport, OneJsonObjectWithTheFieldsInOrder) {
   r.levelAt = 8;
   EXPECT_EQ(ReportJson(r),
             R"({"level":7,"bike":2,"laps":2,"result":"win","place":1,"sim_seconds":194.383,"wall_seconds":7.569,)"
-            R"("coins":300,"levelAt":8})");
+            R"("coins":300,"levelAt":8,"saved":true})");
+  r.saved = false;
+  EXPECT_NE(ReportJson(r).find(R"("levelAt":8,"saved":false})"), std::string::npos);
   r.result = "none";
   r.place.reset();
   r.simSeconds = 600;

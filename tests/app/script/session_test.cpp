@@ -113,3 +113,15 @@ TEST_F(ScriptSessionTest, TheCommandPrintsFailuresAndTheTotalsAndExitsByTheWorst
   EXPECT_EQ(Command({}, printed), 2);
   EXPECT_EQ(Command({"--frames", good}, printed), 2);
 }
+
+// The back key leaves the grid while the click is under way: the scene the clicked object
+// lived in is gone after the click's first frame, and the click still reports cleanly (under
+// the sanitizers this once read freed memory).
+TEST_F(ScriptSessionTest, AClickWhoseFirstFrameLeavesTheSceneReadsNothingOfIt) {
+  FileOutcome r = Source("load menu\nkey Escape down\nclick \"LevelGrid/L7/l7\"\n");
+  EXPECT_FALSE(r.unusable);
+  EXPECT_EQ(r.counts.failed, 1) << out.str();
+  EXPECT_NE(out.str().find("s.scn:3: click \"LevelGrid/L7/l7\": the pointer at its screen point landed on 'LevelGrid/L7'"),
+            std::string::npos)
+      << out.str();
+}

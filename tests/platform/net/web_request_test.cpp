@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
@@ -265,6 +268,8 @@ TEST_F(WebRequestTest, BundledFilesComeOnlyFromTheirFolder) {
   world.Frame();
   EXPECT_EQ(feed.result(), WebResult::Success);
   EXPECT_EQ(feed.text(), R"([{"id":1}])");
+  EXPECT_FALSE(icon.isDone()) << "an image is handed over once decoded, a frame later";
+  world.Frame();
   EXPECT_EQ(icon.result(), WebResult::Success) << icon.error();
   EXPECT_EQ(icon.texture().width, 4);
 
@@ -277,5 +282,47 @@ TEST_F(WebRequestTest, BundledFilesComeOnlyFromTheirFolder) {
     EXPECT_NE(r.text(), "secret") << path;
     EXPECT_FALSE(r.error().empty()) << path;
   }
+  fs::remove_all(pattern);
+}
+
+// A large image must not stall a frame: its decode runs beside the frames, which go on, and
+// the pixels arrive in a frame of the main loop.
+TEST_F(WebRequestTest, ImagesDecodeBesideTheFramesAndArriveInOne) {
+  char pattern[] = "/tmp/bikerace-bundle-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::ofstream(fs::path(pattern) / "big.png", std::ios::binary) << AsText(EncodePng(64, 32, PngLayout::Rgba8));
+  web().settings().bundledRoot = pattern;
+  web().settings().waitForDecodes = false;  // as in a window
+
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  const std::thread::id mainLoop = std::this_thread::get_id();
+  std::atomic<int> decodedOnTheMainLoop = 0;
+  web().decoder().SetDecodeFunction(
+      [&](std::span<const uint8_t> data, DecodedImage& out, std::string& error, const ImageLimits& limits) {
+        released.wait();
+        if (std::this_thread::get_id() == mainLoop) ++decodedOnTheMainLoop;
+        return DecodeImage(data, out, error, limits);
+      });
+  WebRequest icon = WebRequest::GetBundledTexture("big.png");
+  WebRequest dropped = WebRequest::GetBundledTexture("big.png");
+  icon.Send();
+  dropped.Send();
+  world.RunFrames(10);
+  EXPECT_FALSE(icon.isDone()) << "frames go on while the image decodes";
+  EXPECT_EQ(web().running(), 2u);
+  dropped.Abort();  // given up while decoding: its pixels are never handed over
+  EXPECT_EQ(web().running(), 1u);
+
+  release.set_value();
+  RunUntil([&] { return icon.isDone(); });
+  ASSERT_EQ(icon.result(), WebResult::Success) << icon.error();
+  EXPECT_EQ(icon.texture().width, 64);
+  EXPECT_EQ(icon.texture().pixels.size(), 64u * 32 * 4);
+  EXPECT_EQ(decodedOnTheMainLoop, 0);
+  EXPECT_EQ(dropped.result(), WebResult::ConnectionError);
+  EXPECT_TRUE(dropped.texture().empty());
+  EXPECT_EQ(web().running(), 0u);
+  web().decoder().SetDecodeFunction(nullptr);
   fs::remove_all(pattern);
 }

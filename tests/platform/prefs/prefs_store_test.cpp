@@ -146,6 +146,12 @@ TEST(PrefsStore, SecondOwnerOfTheDataDirIsRefused) {
   EXPECT_FALSE(again);
   EXPECT_THAT(again.error, testing::HasSubstr("in use by another bikerace process"));
 
+  // Deleting or replacing the owner's record does not free the directory.
+  fs::remove(dir.path() / "bikerace.lock");
+  EXPECT_FALSE(PrefsStore::Open(dir.path())) << "the lock is on the directory, not on a name in it";
+  WriteFile(dir.path() / "bikerace.lock", "1\n");
+  EXPECT_FALSE(PrefsStore::Open(dir.path()));
+
   first->SetInt("kept", 1);
   first.reset();
   auto reopened = OpenOrFail(dir.path());
@@ -221,19 +227,6 @@ TEST(PrefsStore, AKeptAsideFileIsNeverOverwritten) {
   ASSERT_NE(asides[0], asides[1]) << "both damages happen within the same second";
   EXPECT_THAT(ReadFile(asides[0]), testing::StartsWith("first damage"));
   EXPECT_THAT(ReadFile(asides[1]), testing::StartsWith("second damage"));
-}
-
-TEST(PrefsStore, UnopenableFileIsKeptAsideToo) {
-  TempDir dir;
-  const fs::path file = dir.path() / "bikerace.db";
-  fs::create_directory(file);  // cannot be opened as a file, even by root
-  WriteFile(file / "inside", "kept");
-  LogSink::Instance().Clear();
-  auto store = OpenOrFail(dir.path());
-  ASSERT_TRUE(store && store->keptAside());
-  EXPECT_EQ(ReadFile(*store->keptAside() / "inside"), "kept");
-  EXPECT_TRUE(LogSink::Instance().Contains(file.string()));
-  EXPECT_TRUE(store->SetInt("Coins", 1));
 }
 
 TEST(PrefsStore, GoodFileHeldByAnotherProgramIsLeftAlone) {

@@ -1,4 +1,5 @@
-// The analytics SDK's event table: order, persistence, sharing a database, export.
+// The analytics SDK's event queue: order, persistence, sharing a database, delivery, its cap,
+// export.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/world.h"
+#include "platform/device/device_service.h"
 #include "platform/sdk/analytics_sdk.h"
 
 namespace engine {
@@ -185,6 +187,73 @@ TEST(AnalyticsSdk, UsagePeriods) {
   EXPECT_EQ(events[1].kind, "session end");
   EXPECT_NEAR(*events[1].value, 2.0, 0.05);
   EXPECT_FALSE(sdk.initialized());
+}
+
+void SetOnline(bool online) {
+  DeviceService::Instance().SetReachabilityOverride(online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                           : NetworkReachability::NotReachable);
+}
+
+std::vector<std::string> Ids(const std::vector<AnalyticsEvent>& events) {
+  std::vector<std::string> ids;
+  for (const auto& e : events) ids.push_back(e.eventId);
+  return ids;
+}
+
+TEST(AnalyticsSdk, DeliveredEventsLeaveTheQueueWhileOfflineAndRefusedOnesWait) {
+  TempDb file;
+  sqlite3* db = file.Open();
+  {
+    World world;
+    auto& sdk = AnalyticsSdk::Instance();
+    ASSERT_TRUE(sdk.SetDatabase(db));
+    SetOnline(false);
+    SendSome(sdk);
+    sdk.delivery().batch = 3;
+    EXPECT_EQ(sdk.Deliver(), 0u) << "nothing leaves while offline";
+    SetOnline(true);
+    sdk.delivery().collectorAccepts = false;
+    EXPECT_EQ(sdk.Deliver(), 0u);
+    EXPECT_TRUE(LogSink::Instance().Contains("the collector refused a delivery"));
+    EXPECT_EQ(sdk.Queued().size(), 5u);
+
+    sdk.delivery().collectorAccepts = true;
+    EXPECT_EQ(sdk.Deliver(), 3u) << "the oldest first, a batch at a time";
+    EXPECT_EQ(Ids(sdk.Queued()), (std::vector<std::string>{"eventName", "RewardReceived:RewardedVideo:skip rewarded:1"}));
+    EXPECT_EQ(sdk.Events().size(), 5u) << "this run's delivered events stay readable";
+    EXPECT_EQ(sdk.Count("screenName:play"), 1u);
+    std::ostringstream out;
+    size_t exported = 0;
+    ASSERT_TRUE(AnalyticsSdk::ExportJsonLines(db, out, nullptr, &exported));
+    EXPECT_EQ(exported, 2u) << "the export shows what still waits";
+
+    // On its interval, as the game runs.
+    sdk.delivery().intervalSeconds = 1;
+    world.RunFor(1.5f);
+    EXPECT_TRUE(sdk.Queued().empty());
+    EXPECT_EQ(sdk.deliveredCount(), 5u);
+  }
+  db = file.Open();  // a later run: the queue is empty, but usage periods go on counting
+  World world;
+  auto& sdk = AnalyticsSdk::Instance();
+  ASSERT_TRUE(sdk.SetDatabase(db));
+  EXPECT_TRUE(sdk.Events().empty());
+  sdk.Initialize();
+  EXPECT_EQ(sdk.Events().back().session, 2);
+}
+
+TEST(AnalyticsSdk, AFullQueueDropsItsOldestEventsAndSaysSoOnce) {
+  World world;
+  auto& sdk = AnalyticsSdk::Instance();
+  SetOnline(false);
+  const size_t sent = AnalyticsSdk::kQueueCap + 5;
+  for (size_t i = 0; i < sent; ++i) sdk.AddDesignEvent(std::string("e").append(std::to_string(i)));
+  world.RunFor(0.1f);
+  const auto queued = sdk.Queued();
+  ASSERT_EQ(queued.size(), AnalyticsSdk::kQueueCap);
+  EXPECT_EQ(queued.front().eventId, "e5");
+  EXPECT_EQ(queued.back().eventId, std::string("e").append(std::to_string(sent - 1)));
+  EXPECT_EQ(LogSink::Instance().Count("the oldest are dropped"), 1u);
 }
 
 }  // namespace

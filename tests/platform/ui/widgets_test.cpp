@@ -59,6 +59,39 @@ TEST_F(UITest, FilledImagesCoverTheirShare) {
   EXPECT_EQ(img.fillAmount(), 0.0f);
 }
 
+TEST_F(UITest, RoundedImagesCutTheirCornersAndCastAShadow) {
+  Transform& c = Canvas();
+  Image& img = ui::CreateImage("Card", c, {0, 0}, {200, 100});
+  img.cornerRadius = 20;
+  std::vector<Image::Vertex> tris = img.BuildGeometry();
+  // A quarter circle short of each square corner, and never outside the rectangle.
+  const float pi = 3.14159265f;
+  EXPECT_NEAR(Area(tris), 200 * 100 - (4 - pi) * 20 * 20, 15.0f);
+  for (const auto& v : tris) {
+    EXPECT_LE(std::fabs(v.position.x), 100.001f);
+    EXPECT_LE(std::fabs(v.position.y), 50.001f);
+  }
+  img.cornerRadius = 500;  // more than half the short side: a capsule, not a bow tie
+  EXPECT_NEAR(Area(img.BuildGeometry()), 100 * 100 + pi * 50 * 50, 180.0f);  // corners of six steps
+  img.cornerRadius = 0;
+  EXPECT_NEAR(Area(img.BuildGeometry()), 20000, 0.5f);
+
+  // The shadow goes into the draw list first, under the image, at its offset.
+  img.shadowColor = {0, 0, 0, 0.4f};
+  img.shadowOffset = {0, -6};
+  std::vector<UIDrawItem> items = EventSystem::Instance().CollectDrawList();
+  size_t at = items.size();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (items[i].object == &img.gameObject()) {
+      at = i;
+      break;
+    }
+  ASSERT_LT(at + 1, items.size());
+  EXPECT_FLOAT_EQ(items[at].color.a, 0.4f);
+  EXPECT_EQ(items[at + 1].object, &img.gameObject());
+  EXPECT_FLOAT_EQ(items[at].triangles[0].position.y, items[at + 1].triangles[0].position.y - 6);
+}
+
 TEST_F(UITest, SliderFollowsThePointerAndReportsChanges) {
   Transform& c = Canvas();
   Slider& s = ui::CreateSlider("Focus", c, {0, 0}, {400, 20}, 0, 10, 2);

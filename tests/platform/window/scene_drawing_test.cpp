@@ -2,6 +2,9 @@
 // particles and 3D texts, drawn from fixture scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "offscreen_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/core/game_object.h"
@@ -11,6 +14,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_mesh.h"
+#include "platform/window/noise_texture.h"
 
 namespace engine::testing {
 namespace {
@@ -186,6 +190,47 @@ TEST_F(SceneDrawingTest, QualityLevelSwitchesShadowsAndResolution) {
   Rgb inShadow = PixelAt(high, static_cast<int>(p.x), static_cast<int>(p.y));
   Rgb noShadow = PixelAt(low, static_cast<int>(p.x), static_cast<int>(p.y));
   EXPECT_LT(inShadow.r + 40, noShadow.r) << "the block's shadow darkens the floor only with shadows on";
+}
+
+TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
+    c.farClipPlane = 2000;
+    MakeBox("Near", {0, 0, 20}, {2, 2, 2}, Color::white());
+    MakeBox("Far", {0, 0, 600}, {60, 60, 60}, Color::white());
+  });
+  world_->Frame();
+  struct Case {
+    int level;
+    int drawn;
+    bool fxaa;
+  };
+  // Very Low sees a few hundred metres and smooths nothing; Medium sees past 600 m with FXAA;
+  // Ultra multisamples instead.
+  for (Case c : {Case{0, 1, false}, Case{2, 2, true}, Case{5, 2, false}}) {
+    SCOPED_TRACE(c.level);
+    QualitySettings::SetQualityLevel(c.level);
+    Capture();
+    EXPECT_EQ(renderer_->stats().scene.meshes, c.drawn);
+    EXPECT_EQ(renderer_->stats().fxaa, c.fxaa);
+  }
+}
+
+TEST(NoiseTexture, TilesSeamlesslyAndSpreadsOverTheRange) {
+  std::vector<uint8_t> t = NoiseTexels();
+  ASSERT_EQ(t.size(), static_cast<size_t>(kNoiseSize * kNoiseSize));
+  auto at = [&](int x, int y) { return static_cast<int>(t[static_cast<size_t>(y * kNoiseSize + x)]); };
+  // Across the wrap the step is as small as between any two neighbours inside.
+  int worstInside = 0, worstWrap = 0;
+  for (int y = 0; y < kNoiseSize; ++y) {
+    worstInside = std::max(worstInside, std::abs(at(1, y) - at(0, y)));
+    worstWrap = std::max(worstWrap, std::abs(at(0, y) - at(kNoiseSize - 1, y)));
+    worstWrap = std::max(worstWrap, std::abs(at(y, 0) - at(y, kNoiseSize - 1)));
+  }
+  EXPECT_LE(worstWrap, worstInside + 24);
+  auto [lo, hi] = std::minmax_element(t.begin(), t.end());
+  EXPECT_LT(*lo, 90);
+  EXPECT_GT(*hi, 165);
 }
 
 TEST_F(SceneDrawingTest, ParticlesAreDrawnAndLowQualityDrawsFewer) {

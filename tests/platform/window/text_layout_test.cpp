@@ -122,3 +122,31 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// An icon in a label comes from the icon font when the label's own font has no such glyph,
+// and the label's font is found in the Noto directory as well as DejaVu's.
+TEST(GlyphAtlasFonts, IconsFallBackToTheIconFont) {
+  GlyphAtlas atlas;
+  int icons = atlas.Face(GlyphAtlas::kIconFont, FontStyle::Normal);
+  int noto = atlas.Face("NotoSans", FontStyle::Bold);
+  ASSERT_GE(noto, 0);
+  if (icons < 0 || icons == atlas.Face("DejaVuSans", FontStyle::Normal))
+    GTEST_SKIP() << "fonts-font-awesome is not installed";
+  const char32_t eye = 0xF06E;
+  const Glyph* direct = atlas.Get(icons, 32, eye);
+  const Glyph* borrowed = atlas.Get(noto, 32, eye);
+  ASSERT_NE(direct, nullptr);
+  ASSERT_NE(borrowed, nullptr);
+  EXPECT_GT(borrowed->width, 0);
+  EXPECT_EQ(borrowed->width, direct->width);
+  EXPECT_EQ(borrowed->height, direct->height);
+  EXPECT_FLOAT_EQ(borrowed->advance, direct->advance);
+  // Letters stay the label's own.
+  EXPECT_NE(atlas.Get(noto, 32, U'A')->advance, atlas.Get(icons, 32, U'A')->advance);
+}
+
+}  // namespace
+}  // namespace engine

@@ -237,6 +237,7 @@ TEST_F(RaceScene, ThePanelButtonsLeadOnAsTheirPanelsSay) {
   EXPECT_EQ(engine::DeviceService::Instance().openedAddresses().size(), 1u);
 
   GameManager::Instance().pressed = true;
+  Obj("RateUsScreen").transform().SetLocalPosition({0, 0, 0});  // slid in, as ActiveRateUs does
   ASSERT_TRUE(events.Click(Obj("RateUsScreen/NoThanks")));
   EXPECT_FALSE(GameManager::Instance().pressed);
 

@@ -1,0 +1,110 @@
+// The race drawn as a player sees it, offscreen at 1280x720 on whatever GL the machine has
+// (Mesa's llvmpipe on a machine without a GPU): the autopilot rides level 5 on the forest
+// track (the most dressing of the seven) at a quality level, and each frame's drawing is
+// timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
+// the draw calls of the 3D view, and how long the race scene took to load.
+//   build/release/bench/render/render_bench
+// llvmpipe draws on LP_NUM_THREADS threads (default: one per core); the figures in the README
+// state the count they were taken with.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_session.h"
+#include "app/runtime.h"
+#include "platform/core/log.h"
+#include "platform/render/render_settings.h"
+#include "platform/window/frame_renderer.h"
+#include "platform/window/offscreen_context.h"
+#include "platform/window/render_target.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kLevel = 5;
+constexpr int kWarmFrames = 60;      // shaders, meshes and textures reach the GPU
+constexpr int kTimedFrames = 600;    // ten seconds of racing at 60 frames a second
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::clamp(p * static_cast<double>(v.size() - 1), 0.0, static_cast<double>(v.size() - 1)));
+  return v[i];
+}
+
+void BM_RaceFrames(benchmark::State& state) {
+  const int quality = static_cast<int>(state.range(0));
+  setenv("BIKERACE_ASSETS", BIKERACE_BENCH_ASSETS, 0);
+  engine::LogSink::Instance().SetEcho(false);
+  std::string error;
+  auto context = engine::OffscreenContext::Create(error);
+  if (!context) {
+    state.SkipWithError(("no GL context: " + error).c_str());
+    return;
+  }
+  std::vector<double> frames;
+  double loadMs = 0, draws = 0, culled = 0;
+  for (auto _ : state) {
+    auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
+    std::filesystem::remove_all(dir);
+    app::RuntimeOptions options;
+    options.dataDir = dir.string();
+    options.echoLog = false;
+    auto runtime = app::Runtime::Open(options, error);
+    if (!runtime) {
+      state.SkipWithError(("runtime: " + error).c_str());
+      return;
+    }
+    engine::ScreenSize::Set(kWidth, kHeight);
+    engine::FrameRenderer renderer;
+    engine::RenderTarget target;
+    if (!renderer.Init(error) || !target.Ensure(kWidth, kHeight, 0)) {
+      state.SkipWithError(("drawer: " + error).c_str());
+      return;
+    }
+    app::AutoplaySettings settings;
+    settings.level = kLevel;
+    app::AutoplaySession session(runtime->world(), settings);
+    if (!session.ReachMainMenu(error) || !session.LoadRace(error)) {
+      state.SkipWithError(("race: " + error).c_str());
+      return;
+    }
+    auto loadStart = std::chrono::steady_clock::now();
+    while (session.phase() == app::RacePhase::Loading) session.Frame();
+    loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
+    // The first run's own choice turns shadows off; the level under test is applied whole.
+    engine::QualitySettings::SetQualityLevel(quality);
+    for (int i = 0; i < kWarmFrames + kTimedFrames; ++i) {
+      session.Frame();
+      auto start = std::chrono::steady_clock::now();
+      renderer.Render(target.framebuffer(), kWidth, kHeight);
+      glFinish();
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      if (i < kWarmFrames) continue;
+      frames.push_back(ms);
+      draws += renderer.stats().scene.meshes;
+      culled += renderer.stats().scene.culled;
+    }
+    runtime.reset();
+    engine::LogSink::Instance().Clear();
+  }
+  double runs = static_cast<double>(state.iterations());
+  double n = static_cast<double>(std::max<size_t>(1, frames.size()));
+  state.counters["median_ms"] = Percentile(frames, 0.5);
+  state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["draw_calls"] = draws / n;
+  state.counters["culled"] = culled / n;
+  state.counters["load_ms"] = loadMs / runs;
+  state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
+}
+
+}  // namespace
+
+// Every quality level, lowest first; one race each (a race draws 660 frames).
+BENCHMARK(BM_RaceFrames)->DenseRange(0, 5)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

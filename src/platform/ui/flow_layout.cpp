@@ -1,0 +1,148 @@
+#include "platform/ui/flow_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/render/render_settings.h"
+#include "platform/ui/free_space.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_cover.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+const ClassInfo& FlowLayout::StaticClass() {
+  static const ClassInfo info = std::move(ClassInfo::Of<FlowLayout>("FlowLayout")
+                                              .Field("columns", &FlowLayout::columns)
+                                              .Field("maxColumns", &FlowLayout::maxColumns)
+                                              .Field("padding", &FlowLayout::padding)
+                                              .Field("avoidCovers", &FlowLayout::avoidCovers)
+                                              .Property("chosenArea", [](const FlowLayout& f) { return f.chosenArea().ToString(); }));
+  return info;
+}
+
+namespace {
+
+struct Item {
+  RectTransform* rt;
+  Vector2 size;
+  bool interactive;
+};
+
+struct Row {
+  std::vector<const Item*> items;
+  float width = 0, height = 0;
+};
+
+std::vector<Row> BuildRows(const std::vector<Item>& items, int columns, const Vector2& spacing) {
+  std::vector<Row> rows;
+  const Item* previous = nullptr;
+  for (const Item& it : items) {
+    bool joins = previous && it.interactive && previous->interactive && it.size == previous->size &&
+                 static_cast<int>(rows.back().items.size()) < columns;
+    if (!joins) rows.emplace_back();
+    Row& r = rows.back();
+    r.width += (r.items.empty() ? 0 : spacing.x) + it.size.x;
+    r.height = std::max(r.height, it.size.y);
+    r.items.push_back(&it);
+    previous = &it;
+  }
+  return rows;
+}
+
+// A caption's rectangle is often wider than its words: only rows with something to press set
+// the block's width, unless there are none.
+Vector2 BlockSize(const std::vector<Row>& rows, const Vector2& spacing) {
+  Vector2 s{0, 0};
+  bool anyInteractive = false;
+  for (const Row& r : rows)
+    for (const Item* it : r.items) anyInteractive = anyInteractive || it->interactive;
+  for (const Row& r : rows) {
+    bool counts = !anyInteractive;
+    for (const Item* it : r.items) counts = counts || it->interactive;
+    if (counts) s.x = std::max(s.x, r.width);
+    s.y += r.height;
+  }
+  if (!rows.empty()) s.y += spacing.y * static_cast<float>(rows.size() - 1);
+  return s;
+}
+
+}  // namespace
+
+void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
+  std::vector<Item> items;
+  for (Transform* child : transform().children()) {
+    GameObject& o = child->gameObject();
+    if (!o.activeSelf()) continue;
+    auto* rt = o.GetComponent<RectTransform>();
+    if (!rt || !(rt->anchorMin() == rt->anchorMax())) continue;
+    bool interactive = o.GetComponent<Selectable>() != nullptr;
+    items.push_back({rt, rt->sizeDelta(), interactive});
+  }
+  if (items.empty()) return;
+
+  // The free part: inside the safe area, outside the reserved ad placements.
+  Rect area = Intersection(own, ScreenToLocalRect(transform(), SafeAreaRect(ScreenSize::width(), ScreenSize::height())));
+  std::vector<Rect> taken;
+  if (avoidCovers)
+    for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(ScreenToLocalRect(transform(), r));
+  std::vector<Rect> candidates = FreeRects(area, taken);
+  if (candidates.empty()) candidates.push_back(area);
+
+  const int preferred = std::max(1, columns);
+  const int most = std::max(preferred, maxColumns);
+  struct Plan {
+    Rect area;
+    int cols = 0;
+    float scale = -1;
+  } best;
+  for (const Rect& c : candidates) {
+    Rect inner{c.x + padding, c.y + padding, c.width - 2 * padding, c.height - 2 * padding};
+    if (inner.width <= 0 || inner.height <= 0) continue;
+    for (int cols = 1; cols <= most; ++cols) {
+      Vector2 block = BlockSize(BuildRows(items, cols, spacing), spacing);
+      float s = std::min({1.0f, inner.width / std::max(1.0f, block.x), inner.height / std::max(1.0f, block.y)});
+      bool better = s > best.scale + 1e-3f;
+      if (!better && std::fabs(s - best.scale) <= 1e-3f) {
+        int d = std::abs(cols - preferred), bd = std::abs(best.cols - preferred);
+        better = d < bd || (d == bd && inner.width * inner.height > best.area.width * best.area.height);
+      }
+      if (better) best = {inner, cols, s};
+    }
+  }
+  if (best.scale <= 0) return;  // no room at all: leave the elements where they are
+  chosen_ = best.area;
+  scale_ = best.scale;
+
+  const float s = best.scale;
+  std::vector<Row> rows = BuildRows(items, best.cols, spacing);
+  Vector2 block = BlockSize(rows, spacing);
+  float y = best.area.center().y + block.y * s * 0.5f;
+  const Vector2 centre = own.center();
+  for (const Row& row : rows) {
+    float x = best.area.center().x - row.width * s * 0.5f;
+    for (const Item* it : row.items) {
+      RectTransform& rt = *it->rt;
+      Transform& t = rt.transform();
+      // A scale someone else drives (a tween) is theirs; otherwise the fit's scale.
+      auto written = writtenScale_.find(&t);
+      float current = t.localScale().x;
+      bool ours = written == writtenScale_.end() ? current == 1.0f : current == written->second;
+      float k = ours ? s : current;
+      if (ours && current != s) t.SetLocalScale({s, s, t.localScale().z});
+      if (ours) writtenScale_[&t] = s;
+      Vector2 mid{x + it->size.x * s * 0.5f, y - row.height * s * 0.5f};
+      Vector2 pivotOffset{(rt.pivot().x - 0.5f) * it->size.x * k, (rt.pivot().y - 0.5f) * it->size.y * k};
+      Vector2 pos = mid + pivotOffset - centre;
+      if (!(rt.anchorMin() == Vector2{0.5f, 0.5f}) || !(rt.anchoredPosition() == pos))
+        rt.Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, it->size, rt.pivot());
+      x += (it->size.x + spacing.x) * s;
+    }
+    y -= (row.height + spacing.y) * s;
+  }
+  (void)self;
+}
+
+}  // namespace engine

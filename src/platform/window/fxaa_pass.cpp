@@ -1,0 +1,80 @@
+#include "platform/window/fxaa_pass.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  // One triangle over the whole screen, from the vertex number alone.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The luma-edge search of the usual console-quality FXAA, trimmed to a short walk: edges are
+// found from the contrast of the four neighbours, then blended along their direction.
+const char* const kFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uSource, vUv).rgb;
+  float lm = Luma(m);
+  float lnw = Luma(texture(uSource, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lne = Luma(texture(uSource, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lsw = Luma(texture(uSource, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lse = Luma(texture(uSource, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+  float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uSource, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(uSource, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uSource, vUv - dir * 0.5).rgb + texture(uSource, vUv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
+}  // namespace
+
+FxaaPass::~FxaaPass() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+bool FxaaPass::Init(std::string& error) {
+  if (!program_.Build("fxaa", kVertex, kFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+void FxaaPass::Apply(GLuint source, int sourceWidth, int sourceHeight, GLuint destination, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, destination);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  program_.Use();
+  program_.Set("uSource", 0);
+  program_.Set("uTexel", 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, source);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Fast approximate antialiasing: smooths the stair-steps of polygon edges in the finished 3D
+// view as it is copied (and scaled) into the frame, in one full-screen pass. Far cheaper than
+// multisampling on a software renderer, so it is the default where multisampling is off.
+#include <string>
+
+#include "platform/window/gl.h"
+#include "platform/window/shader_program.h"
+
+namespace engine {
+
+class FxaaPass {
+ public:
+  FxaaPass() = default;
+  FxaaPass(const FxaaPass&) = delete;
+  FxaaPass& operator=(const FxaaPass&) = delete;
+  ~FxaaPass();
+
+  bool Init(std::string& error);
+  // Draws `source` (a colour texture of sourceWidth x sourceHeight) filtered into the
+  // rectangle (0, 0, width, height) of framebuffer `destination`.
+  void Apply(GLuint source, int sourceWidth, int sourceHeight, GLuint destination, int width, int height);
+
+ private:
+  ShaderProgram program_;
+  GLuint vao_ = 0;
+};
+
+}  // namespace engine

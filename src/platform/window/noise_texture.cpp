@@ -1,0 +1,69 @@
+#include "platform/window/noise_texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A hash of a lattice corner, wrapped to the octave's period so the tile repeats.
+float Corner(int x, int y, int period, uint32_t seed) {
+  x = ((x % period) + period) % period;
+  y = ((y % period) + period) % period;
+  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+float Smooth(float t) { return t * t * (3.0f - 2.0f * t); }
+
+// Value noise at texel (px, py) for a lattice of `period` cells over the tile.
+float ValueNoise(int px, int py, int period, uint32_t seed) {
+  float cell = static_cast<float>(kNoiseSize) / static_cast<float>(period);
+  float fx = static_cast<float>(px) / cell, fy = static_cast<float>(py) / cell;
+  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  float u = Smooth(fx - static_cast<float>(x0)), v = Smooth(fy - static_cast<float>(y0));
+  float a = Corner(x0, y0, period, seed), b = Corner(x0 + 1, y0, period, seed);
+  float c = Corner(x0, y0 + 1, period, seed), d = Corner(x0 + 1, y0 + 1, period, seed);
+  return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v;
+}
+
+}  // namespace
+
+std::vector<uint8_t> NoiseTexels(uint32_t seed) {
+  std::vector<uint8_t> texels(static_cast<size_t>(kNoiseSize) * kNoiseSize);
+  for (int y = 0; y < kNoiseSize; ++y)
+    for (int x = 0; x < kNoiseSize; ++x) {
+      float sum = 0, amp = 0.5f, total = 0;
+      for (int octave = 0, period = kNoisePeriod; octave < 4; ++octave, period *= 2, amp *= 0.5f) {
+        sum += ValueNoise(x, y, period, seed + static_cast<uint32_t>(octave)) * amp;
+        total += amp;
+      }
+      float value = std::clamp(sum / total, 0.0f, 1.0f);
+      texels[static_cast<size_t>(y) * kNoiseSize + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(std::lround(value * 255.0f));
+    }
+  return texels;
+}
+
+GLuint MakeNoiseTexture() {
+  std::vector<uint8_t> texels = NoiseTexels();
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  if (!texture) return 0;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "scenes/track_dressing.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderer.h"
+#include "scenes/track_visuals.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::Mesh;
+using engine::Vector3;
+
+namespace {
+
+struct Merged {
+  std::shared_ptr<Material> material;
+  std::shared_ptr<Mesh> mesh;
+};
+
+bool Transparent(const Material& m) {
+  return m.renderQueue > 2500 || m.shader.find("Transparent") != std::string::npos;
+}
+
+float Determinant3(const engine::Matrix4x4& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+void Append(Mesh& into, const Mesh& part, const engine::Matrix4x4& toWorld, const Color& tint) {
+  int base = into.vertexCount();
+  engine::Matrix4x4 normals = toWorld.inverse().transpose();
+  for (int i = 0; i < part.vertexCount(); ++i) {
+    size_t k = static_cast<size_t>(i);
+    into.vertices.push_back(toWorld.MultiplyPoint3x4(part.vertices[k]));
+    Vector3 n = part.normals.empty() ? Vector3::up() : normals.MultiplyVector(part.normals[k]).normalized();
+    into.normals.push_back(n);
+    into.uv.push_back(part.uv.empty() ? engine::Vector2{0, 0} : part.uv[k]);
+    Color c = part.colors.empty() ? Color::white() : part.colors[k];
+    into.colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+  }
+  bool mirrored = Determinant3(toWorld) < 0;
+  for (size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
+    into.triangles.push_back(base + part.triangles[t]);
+    into.triangles.push_back(base + part.triangles[t + (mirrored ? 2 : 1)]);
+    into.triangles.push_back(base + part.triangles[t + (mirrored ? 1 : 2)]);
+  }
+}
+
+std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
+  // Plain-coloured materials merge into one white material with the colour in the vertices.
+  static std::shared_ptr<Material> plain = Material::Create("Standard", Color::white());
+  using Key = std::tuple<const Material*, int, int>;
+  std::map<Key, Merged> groups;
+  for (engine::MeshRenderer* r : renderers) {
+    const Mesh* mesh = r->mesh();
+    std::shared_ptr<Material> m = r->sharedMaterial();
+    engine::Matrix4x4 toWorld = r->localToWorldMatrix();
+    Vector3 at = toWorld.MultiplyPoint3x4(mesh->bounds().center);
+    bool vertexColoured = m->GetFloat("_ModelSurface") > 0.5f || m->mainTexture;
+    std::shared_ptr<Material> target = vertexColoured ? m : plain;
+    Key key{target.get(), static_cast<int>(std::floor(at.x / kDressingCellMetres)),
+            static_cast<int>(std::floor(at.z / kDressingCellMetres))};
+    Merged& g = groups[key];
+    if (!g.mesh) {
+      g.material = target;
+      g.mesh = std::make_shared<Mesh>();
+      g.mesh->name = "dressing";
+    }
+    Append(*g.mesh, *mesh, toWorld, vertexColoured ? Color::white() : m->color);
+  }
+  std::vector<Merged> out;
+  for (auto& [key, g] : groups) {
+    g.mesh->MarkModified();
+    out.push_back(std::move(g));
+  }
+  return out;
+}
+
+}  // namespace
+
+int BatchTrackDressing(GameObject& track) {
+  std::vector<engine::MeshRenderer*> renderers;
+  for (const char* group : {"Scenery", "Obstacles"}) {
+    engine::Transform* t = track.transform().Find(group);
+    if (!t) continue;
+    for (engine::MeshRenderer* r : t->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+      if (!r->enabled() || !r->mesh() || !r->sharedMaterial() || Transparent(*r->sharedMaterial())) continue;
+      renderers.push_back(r);
+    }
+  }
+  if (renderers.empty()) return 0;
+  // The same track merges to the same meshes every time it is built.
+  static std::map<std::pair<std::string, size_t>, std::vector<Merged>> kept;
+  auto& merged = kept[{track.name(), renderers.size()}];
+  if (merged.empty()) merged = Merge(renderers);
+  for (engine::MeshRenderer* r : renderers) r->SetEnabled(false);
+  GameObject& dressing = GameObject::Create("Dressing", &track.transform());
+  for (size_t i = 0; i < merged.size(); ++i) {
+    GameObject& o = GameObject::Create("Dressing " + std::to_string(i), &dressing.transform());
+    engine::AddMeshRenderer(o, merged[i].mesh, merged[i].material);
+    o.layer = kDetailLayer;
+  }
+  return static_cast<int>(merged.size());
+}
+
+}  // namespace game

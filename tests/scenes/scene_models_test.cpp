@@ -1,0 +1,155 @@
+// The generated models the scenes show: every file they name loads with the nodes the game
+// looks up, the race and garage build their bikes and riders from them, and the wheels spin.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/core/world.h"
+#include "platform/prefs/player_prefs.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/render/model_asset.h"
+#include "platform/render/renderer.h"
+#include "scenes/build_list.h"
+#include "scenes/garage_scene.h"
+#include "scenes/race_scene.h"
+#include "scenes/race_scene_models.h"
+#include "scenes/track_assets.h"
+#include "scenes/track_visuals.h"
+#include "scenes/wheel_spin.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+
+TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
+  std::vector<std::pair<std::string, const std::vector<std::string>*>> files;
+  for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i), &BikeModelNodes());
+  files.emplace_back(RiderModelFile(), &RiderModelNodes());
+  for (const auto& [file, nodes] : files) {
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    ASSERT_TRUE(model) << error;
+    EXPECT_EQ(model->MissingNodes(*nodes), "") << file;
+    // Modest enough for seven bikes on a software renderer.
+    EXPECT_LT(model->vertexCount(), 20000) << file;
+  }
+}
+
+TEST(SceneModels, ThePropsModelDrawsEveryKindTheTracksPlace) {
+  std::string error;
+  auto props = engine::SharedModel(kPropsModel, &error);
+  ASSERT_TRUE(props) << error;
+  EXPECT_EQ(props->MissingNodes(PropsModelNodes()), "");
+  auto set = TrackAssets();
+  ASSERT_TRUE(set) << TrackAssetsError();
+  std::vector<std::string> kinds;
+  auto note = [&](const std::vector<TrackBox>& boxes) {
+    for (const TrackBox& b : boxes)
+      if (std::string node = PropModelNode(b.kind); !node.empty()) kinds.push_back(node);
+  };
+  for (const TrackLayout& t : set->tracks) {
+    note(t.obstacles);
+    note(t.scenery);
+  }
+  for (const TrackLevel& l : set->levels) note(l.hurdles);
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(props->MissingNodes(kinds), "");
+  // The police car's lights and siren sit under it, where its timed toggles look for them.
+  const engine::ModelNode* car = props->FindNode("police_car");
+  ASSERT_NE(car, nullptr);
+  auto under = [&](const char* name) {
+    for (int i = props->NodeIndex(name); i >= 0; i = props->nodes[static_cast<size_t>(i)].parent)
+      if (&props->nodes[static_cast<size_t>(i)] == car) return true;
+    return false;
+  };
+  for (const char* part : {"RedLight", "BlueLight", "Siren2"}) EXPECT_TRUE(under(part)) << part;
+}
+
+class ModelScenes : public ::testing::Test {
+ protected:
+  ModelScenes() : prefs_(engine::PrefsStore::InMemory()) {
+    engine::PlayerPrefs::SetStore(prefs_.get());
+    GameManager::ResetForNewRun();
+    world.SetBuildList(BuildList());
+  }
+  ~ModelScenes() override {
+    engine::PlayerPrefs::SetStore(nullptr);
+    GameManager::ResetForNewRun();
+  }
+  GameObject* At(const std::string& path) { return world.FindPath(path, true); }
+
+  std::unique_ptr<engine::PrefsStore> prefs_;
+  engine::World world;
+};
+
+TEST_F(ModelScenes, RaceBikesAndRidersCarryTheModelsNodes) {
+  engine::PlayerPrefs::SetInt("thatbike", 1);
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  for (std::string bike : {"Bike1", "Bike2", "Bike3", "Bike4", "Rival1", "Rival2", "Rival3"}) {
+    SCOPED_TRACE(bike);
+    for (const char* part : {"/Model/Frame", "/Model/Handlebar/FrontWheel", "/Icon", "/ContactShadow",
+                             "/Main/Player/Head", "/Main/Player/LeftHand", "/Main/Player/RightFoot"})
+      EXPECT_NE(At(bike + part), nullptr) << part;
+    GameObject* rear = At(bike + "/Model/RearWheel");
+    ASSERT_NE(rear, nullptr);
+    ASSERT_NE(rear->GetComponent<WheelSpin>(), nullptr);
+    EXPECT_NEAR(rear->GetComponent<WheelSpin>()->radius, 0.33f, 0.04f);
+    // The kick triggers on the boots are sized in the boot's own units.
+    GameObject* foot = At(bike + "/Main/Player/LeftFoot");
+    ASSERT_NE(foot, nullptr);
+    EXPECT_NEAR(foot->transform().localScale().z, 0.22f, 1e-4f);
+  }
+  // A rival on the same model as the player's bike wears its own paint.
+  auto paintOf = [&](const std::string& bike) {
+    auto* filter = At(bike + "/Model/Frame")->GetComponent<engine::MeshFilter>();
+    return filter->sharedMesh;
+  };
+  EXPECT_NE(paintOf("Bike1"), paintOf("Rival1"));
+}
+
+TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
+  GameManager::currentLevel = 9;  // track 4, finishing away from its start
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  GameObject* dressing = At("track4/Dressing");
+  ASSERT_NE(dressing, nullptr);
+  size_t merged = dressing->transform().children().size();
+  EXPECT_GT(merged, 0u);
+  EXPECT_LT(merged, 60u);  // hundreds of props
+  EXPECT_NE(At("track4/StartFinishGantry"), nullptr);
+  EXPECT_NE(At("track4/FinishGantry"), nullptr);
+  // The props keep their colliders; only their own drawing moved into the merged meshes.
+  GameObject* scenery = At("track4/Scenery");
+  ASSERT_NE(scenery, nullptr);
+  for (auto* r : scenery->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
+}
+
+TEST_F(ModelScenes, GarageShowsEachBikeModelWithItsNitro) {
+  world.BuildScene("Garage", BuildGarageScene);
+  for (int i = 1; i <= 4; ++i) {
+    std::string bike = "bike" + std::to_string(i);
+    EXPECT_NE(At(bike + "/Model/Handlebar/FrontWheel"), nullptr) << bike;
+    EXPECT_NE(At(bike + "/Nitro"), nullptr) << bike;
+  }
+}
+
+TEST(WheelSpinTest, TurnsByTheDistanceRolledAndNotOnAJump) {
+  engine::World world;
+  GameObject& bike = GameObject::Create("Bike");
+  GameObject& wheel = GameObject::Create("Wheel", &bike.transform());
+  auto& spin = wheel.AddComponent<WheelSpin>();
+  spin.radius = 0.5f;
+  world.Frame();
+  bike.transform().SetPosition({0, 0, 0.5f});  // half a metre: one radian
+  world.Frame();
+  float pitch = wheel.transform().localEulerAngles().x;
+  EXPECT_NEAR(pitch, engine::kRad2Deg, 0.05f);
+  bike.transform().SetPosition({0, 0, 100});  // put back on the road elsewhere
+  world.Frame();
+  EXPECT_NEAR(wheel.transform().localEulerAngles().x, pitch, 1e-3f);
+}
+
+}  // namespace
+}  // namespace game
