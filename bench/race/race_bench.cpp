@@ -210,6 +210,7 @@ void BM_FiftyRaces(benchmark::State& state) {
       return;
     }
     double afterFirst = 0, afterTenth = 0;
+    int undecided = 0;
     for (int n = 1; n <= 50; ++n) {
       app::RaceReport report;
       if (!session.RunRace(report, error)) {
@@ -219,7 +220,10 @@ void BM_FiftyRaces(benchmark::State& state) {
       engine::LogSink::Instance().Clear();
       if (n == 1) afterFirst = PeakResidentMb();
       if (n == 10) afterTenth = PeakResidentMb();
-      if (n < 50 && (report.result == "none" || !session.Continue(error))) {
+      if (n == 50) break;
+      // An undecided race has no panel to go on from: the race scene is asked for again.
+      const bool on = report.result == "none" ? (++undecided, session.LoadRace(error)) : session.Continue(error);
+      if (!on) {
         state.SkipWithError(("race " + std::to_string(n) + " could not go on: " + error).c_str());
         return;
       }
@@ -228,6 +232,7 @@ void BM_FiftyRaces(benchmark::State& state) {
     state.counters["peak_MB_10"] = afterTenth;
     state.counters["peak_MB_50"] = PeakResidentMb();
     state.counters["rss_MB_50"] = StatusMb("VmRSS:");
+    state.counters["undecided"] = undecided;
     runtime.reset();
     std::filesystem::remove_all(dir);
   }
