@@ -1,5 +1,5 @@
-// Icons are decoded on the main loop, inside one frame: how long the largest allowed image
-// and a typical icon take, and what reading a feed costs.
+// How long decoding the largest allowed image and a typical icon takes (on the decode
+// worker, beside the frames: texture_handover_bench), and what reading a feed costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

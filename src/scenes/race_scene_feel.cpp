@@ -1,9 +1,10 @@
 // The race's feel over the HUD: the view widening and streaks at speed, a flash, a caption
-// and sparks when a rider goes down, and confetti at the finish. A canvas of its own above the race's, taking no
+// and sparks when a rider goes down, confetti at the finish, dust off the road. A canvas of its own above the race's, taking no
 // touches, so it never covers a control.
 #include "core/game_manager.h"
 #include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
+#include "feel/off_road_dust.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
@@ -23,6 +24,38 @@ using engine::GameObject;
 
 // The player's bike of this race (the controller picks it at the start).
 GameObject* PlayerBike() { return play::playScript ? play::playScript->myBike : nullptr; }
+engine::Transform* PlayerBikeTransform() {
+  GameObject* bike = PlayerBike();
+  return bike ? &bike->transform() : nullptr;
+}
+
+// How a particle effect looks; bursts are emitted by hand, streams play while wanted.
+struct ParticleLook {
+  engine::Color color;
+  float lifetime, speed, size, gravity, angle, radius;
+  int maxParticles;
+  bool burst;
+};
+
+engine::ParticleSystem& Particles(const char* name, const ParticleLook& look) {
+  GameObject& o = GameObject::Create(name);
+  auto& p = o.AddComponent<engine::ParticleSystem>();
+  p.playOnAwake = false;
+  if (look.burst) {
+    p.loop = false;
+    p.emissionEnabled = false;
+  }
+  p.startColor = look.color;
+  p.startLifetime = look.lifetime;
+  p.startSpeed = look.speed;
+  p.startSize = look.size;
+  p.gravityModifier = look.gravity;
+  p.shapeAngle = look.angle;
+  p.shapeRadius = look.radius;
+  p.maxParticles = look.maxParticles;
+  o.AddComponent<engine::ParticleSystemRenderer>();
+  return p;
+}
 
 void BuildSpeedFeel(GameObject& layer, const RaceSceneParts& parts) {
   auto& feel = layer.AddComponent<SpeedFeel>();
@@ -43,20 +76,7 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
       engine::ui::CreateLabel("KnockCaption", layer.transform(), "", {0, 140}, {700, 90}, 64, engine::Color::white());
   caption.fontStyle = engine::FontStyle::Bold;
 
-  GameObject& sparksObject = GameObject::Create("KickSparks");
-  auto& sparks = sparksObject.AddComponent<engine::ParticleSystem>();
-  sparks.playOnAwake = false;
-  sparks.loop = false;
-  sparks.emissionEnabled = false;
-  sparks.startColor = {1.0f, 0.75f, 0.2f, 1.0f};
-  sparks.startLifetime = 0.5f;
-  sparks.startSpeed = 6.0f;
-  sparks.startSize = 0.08f;
-  sparks.gravityModifier = 1.0f;
-  sparks.shapeAngle = 70.0f;
-  sparks.shapeRadius = 0.2f;
-  sparks.maxParticles = 120;
-  sparksObject.AddComponent<engine::ParticleSystemRenderer>();
+  engine::ParticleSystem& sparks = Particles("KickSparks", {{1.0f, 0.75f, 0.2f, 1.0f}, 0.5f, 6.0f, 0.08f, 1.0f, 70.0f, 0.2f, 120, true});
 
   auto& knock = layer.AddComponent<KnockdownFlash>();
   knock.flash = &flash;
@@ -67,11 +87,7 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
                  auto* rider = bike ? bike->GetComponentInChildren<engine::RiderAnimation>(true) : nullptr;
                  return rider && rider->fallen();
                },
-               [] {
-                 GameObject* bike = PlayerBike();
-                 return bike ? &bike->transform() : nullptr;
-               },
-               true});
+               PlayerBikeTransform, true});
   for (GameObject* rival : parts.controller->aiBikes) {
     knock.Watch({[rival, ik = static_cast<AssignIk*>(nullptr)]() mutable {
                    if (!ik) ik = rival->GetComponentInChildren<AssignIk>(true);
@@ -82,20 +98,8 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
 }
 
 void BuildFinishBurst(GameObject& layer) {
-  GameObject& confettiObject = GameObject::Create("FinishConfetti");
-  auto& confetti = confettiObject.AddComponent<engine::ParticleSystem>();
-  confetti.playOnAwake = false;
-  confetti.loop = false;
-  confetti.emissionEnabled = false;
-  confetti.startColor = {1.0f, 0.8f, 0.1f, 1.0f};
-  confetti.startLifetime = 1.6f;
-  confetti.startSpeed = 7.0f;
-  confetti.startSize = 0.12f;
-  confetti.gravityModifier = 0.35f;
-  confetti.shapeAngle = 40.0f;
-  confetti.shapeRadius = 0.8f;
-  confetti.maxParticles = 200;
-  confettiObject.AddComponent<engine::ParticleSystemRenderer>();
+  engine::ParticleSystem& confetti =
+      Particles("FinishConfetti", {{1.0f, 0.8f, 0.1f, 1.0f}, 1.6f, 7.0f, 0.12f, 0.35f, 40.0f, 0.8f, 200, true});
 
   engine::Text& caption =
       engine::ui::CreateLabel("FinishCaption", layer.transform(), "FINISH!", {0, 60}, {900, 150}, 120, {1, 0.8f, 0.1f, 1});
@@ -104,9 +108,19 @@ void BuildFinishBurst(GameObject& layer) {
   burst.confetti = &confetti;
   burst.caption = &caption;
   burst.finished = [] { return GameManager::Instance().level_completed; };
-  burst.where = [] {
+  burst.where = PlayerBikeTransform;
+}
+
+void BuildOffRoadDust(GameObject& layer) {
+  engine::ParticleSystem& dust =
+      Particles("OffRoadDust", {{0.55f, 0.48f, 0.33f, 0.7f}, 0.9f, 2.5f, 0.35f, 0.15f, 35.0f, 0.2f, 150, false});
+  auto& offRoad = layer.AddComponent<OffRoadDust>();
+  offRoad.dust = &dust;
+  offRoad.bike = PlayerBikeTransform;
+  offRoad.speedKmh = [] {
     GameObject* bike = PlayerBike();
-    return bike ? &bike->transform() : nullptr;
+    auto* c = bike ? bike->GetComponent<engine::BikeController>() : nullptr;
+    return c ? c->speed() : 0.0f;
   };
 }
 
@@ -118,6 +132,7 @@ void BuildRaceFeel(RaceSceneParts& parts) {
   BuildSpeedFeel(layer, parts);
   BuildKnockdowns(layer, parts);
   BuildFinishBurst(layer);
+  BuildOffRoadDust(layer);
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include "feel/finish_burst.h"
 #include "feel/knockdown_flash.h"
+#include "feel/off_road_dust.h"
+#include "platform/physics/box_collider.h"
 #include "feel/speed_feel.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
@@ -127,6 +129,40 @@ TEST_F(FeelTest, TheFinishBurstsOnceAndItsCaptionFades) {
   EXPECT_FALSE(caption.gameObject().activeSelf());
   world.RunFor(3.0);
   EXPECT_FALSE(caption.gameObject().activeSelf()) << "once a race";
+}
+
+TEST_F(FeelTest, DustFliesOnlyOffTheRoadAndOnlyAtSpeed) {
+  auto ground = [](const char* name, float x) {
+    GameObject& g = GameObject::Create(name);
+    g.transform().SetPosition({x, -0.5f, 0});
+    g.AddComponent<engine::BoxCollider>().size = {10, 1, 10};
+  };
+  ground("Road 3", 0);
+  ground("Terrain 2,1", 20);
+  GameObject& bike = GameObject::Create("Bike");
+  GameObject& dustObject = GameObject::Create("Dust");
+  auto& dust = dustObject.AddComponent<engine::ParticleSystem>();
+  dust.playOnAwake = false;
+  float speed = 60;
+  auto& offRoad = layer->AddComponent<OffRoadDust>();
+  offRoad.dust = &dust;
+  offRoad.bike = [&] { return &bike.transform(); };
+  offRoad.speedKmh = [&] { return speed; };
+  world.RunFor(0.5);
+  EXPECT_FALSE(offRoad.offRoad());
+  EXPECT_FALSE(dust.isEmitting()) << "no dust on the road";
+  bike.transform().SetPosition({20, 0, 0});
+  world.RunFor(0.5);
+  EXPECT_TRUE(offRoad.offRoad());
+  EXPECT_TRUE(dust.isEmitting());
+  EXPECT_GT(dust.particleCount(), 0);
+  speed = 2;  // rolling to a stop on the grass
+  world.RunFor(0.2);
+  EXPECT_FALSE(dust.isEmitting());
+  speed = 60;
+  bike.transform().SetPosition({0, 0, 0});
+  world.RunFor(0.5);
+  EXPECT_FALSE(dust.isEmitting()) << "back on the road";
 }
 
 }  // namespace

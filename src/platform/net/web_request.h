@@ -10,7 +10,8 @@
 //
 // Transfers run on the main loop (WebRequestService polls them each frame). Only http and
 // https addresses are fetched, with at most 3 redirects, verified TLS, timeouts and a byte cap
-// (256 KiB of text, 512 KiB of image); images are decoded as PNG or JPEG (image_decoder.h).
+// (256 KiB of text, 512 KiB of image); images are decoded as PNG or JPEG (image_decoder.h) on
+// a worker thread, and the request ends in a later frame with the pixels in hand.
 // The game's own bundled files are read only through GetBundled and GetBundledTexture.
 // Dropping the last WebRequest of a transfer still running aborts it.
 #include <memory>

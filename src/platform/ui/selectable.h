@@ -39,6 +39,9 @@ class Selectable : public Component {
   // The tint the drawer multiplies into the target graphic's colour.
   Color currentTint() const;
   Graphic* tintTarget() const;
+  // Chosen by keyboard or game controller navigation: the drawer rings it.
+  bool focused() const { return focused_; }
+  void SetFocused(bool focused) { focused_ = focused; }
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
@@ -46,6 +49,7 @@ class Selectable : public Component {
 
  protected:
   int pressCount_ = 0;  // pointers holding it down
+  bool focused_ = false;
 };
 
 class Button : public Selectable {

@@ -9,6 +9,11 @@
 
 namespace engine {
 
+namespace {
+constexpr Color kFocusRing{1.0f, 0.85f, 0.2f, 0.95f};
+constexpr float kFocusRingWidth = 5.0f;
+}  // namespace
+
 std::vector<UIDrawItem> EventSystem::CollectDrawList() {
   Layout();
   std::vector<UIDrawItem> out;
@@ -86,6 +91,23 @@ std::vector<UIDrawItem> EventSystem::CollectDrawList() {
               shadow.triangles.push_back({{w.x, w.y}, v.uv});
             }
             out.push_back(std::move(shadow));
+          }
+          if (Selectable* s = g.gameObject().GetComponent<Selectable>(); s && s->focused() && s->tintTarget() == &g) {
+            // The focus ring: the same shape grown by a few units on every side, under it.
+            UIDrawItem ring = item;
+            ring.color = kFocusRing;
+            ring.color.a *= alpha;
+            ring.texture = {};
+            Rect r = rt->rect();
+            Vector2 mid{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            float sx = r.width > 0 ? (r.width + 2 * kFocusRingWidth) / r.width : 1;
+            float sy = r.height > 0 ? (r.height + 2 * kFocusRingWidth) / r.height : 1;
+            for (const Image::Vertex& v : local) {
+              Vector2 p{mid.x + (v.position.x - mid.x) * sx, mid.y + (v.position.y - mid.y) * sy};
+              Vector3 w = tr.TransformPoint({p.x, p.y, 0});
+              ring.triangles.push_back({{w.x, w.y}, v.uv});
+            }
+            out.push_back(std::move(ring));
           }
           for (Image::Vertex& v : local) {
             Vector3 w = tr.TransformPoint({v.position.x, v.position.y, 0});

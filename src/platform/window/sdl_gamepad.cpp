@@ -22,6 +22,7 @@ KeyCode ButtonKey(int button) {
     case SDL_CONTROLLER_BUTTON_START: return KeyCode::P;
     case SDL_CONTROLLER_BUTTON_B: return KeyCode::Escape;
     case SDL_CONTROLLER_BUTTON_Y: return KeyCode::R;
+    case SDL_CONTROLLER_BUTTON_A: return KeyCode::Return;
     default: return KeyCode::None;
   }
 }

@@ -7,6 +7,7 @@
 //   d-pad up / down gas / brake         left / right shoulder   kick left / right (Z / X)
 //   Start           pause (P)           B               back (Escape)
 //   Y               put the bike back on the road (R)
+//   A               press the focused menu button (Return; the d-pad moves the focus)
 // Several sources can hold one key (stick and d-pad both steering): the key goes up only when
 // the last of them lets go. Pads plugged in while the game runs are opened as they come.
 #include <SDL.h>

@@ -10,6 +10,7 @@
 #include "platform/input/input_system.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/event_system.h"
+#include "platform/window/focus_navigator.h"
 #include "platform/window/key_buttons.h"
 #include "platform/window/sdl_audio.h"
 
@@ -32,6 +33,7 @@ bool WindowRunner::Init(bool withAudio, std::string& error) {
   InputSystem::Instance();
   EventSystem::Instance();
   if (!world_.FindService<KeyButtonBridge>()) world_.GetService<KeyButtonBridge>();
+  if (!world_.FindService<FocusNavigator>()) world_.GetService<FocusNavigator>();
   if (withAudio) {
     std::string why;
     if (auto out = SdlAudioOutput::Open(why)) {

@@ -20,6 +20,26 @@ namespace game {
 
 using engine::Debug;
 
+namespace {
+// Feed text goes to the log as it came, but with control bytes written as \xNN: a feed
+// cannot start a log line of its own or send escape sequences to the terminal.
+std::string Loggable(std::string_view text) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c != 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+}  // namespace
+
 ServerIconAD* ServerIconAD::serverAdInstance = nullptr;
 
 const engine::ClassInfo& ServerIconAD::StaticClass() {
@@ -79,7 +99,7 @@ engine::Sequence ServerIconAD::FetchFeed() {
       Debug::Log("webRequest.isNetworkError");
       const std::string why = request.error().empty() ? "HTTP status " + std::to_string(request.responseCode())
                                                       : request.error();
-      Debug::LogError("Promotion feed not fetched from " + fetchURL + ": " + why + "; retrying in " +
+      Debug::LogError("Promotion feed not fetched from " + Loggable(fetchURL) + ": " + Loggable(why) + "; retrying in " +
                       std::to_string(waitTime) + " s");
       // The same growing wait as offline: a failing server is asked again, but never in a tight loop.
       co_await engine::Wait(static_cast<float>(waitTime));
@@ -93,13 +113,13 @@ engine::Sequence ServerIconAD::FetchFeed() {
 
 void ServerIconAD::ProcessFeed(const std::string& text) {
   const IconFeedRead read = ReadIconFeed(text);
-  Debug::Log(text);
+  Debug::Log(Loggable(text));
   Debug::Log(std::to_string(read.pieces.size() - 1));
-  for (size_t i = 0; i + 1 < read.pieces.size() && i < read.entries.size() + 1; ++i) Debug::Log(std::string(read.pieces[i]));
+  for (size_t i = 0; i + 1 < read.pieces.size() && i < read.entries.size() + 1; ++i) Debug::Log(Loggable(read.pieces[i]));
   for (const IconAd& ad : read.entries) fetchedAds.push_back(ad);
   if (!read.complete) {
     // What was read stays as it is; nothing is shown and the feed is not asked for again.
-    Debug::LogError("Promotion feed not usable: " + read.error);
+    Debug::LogError("Promotion feed not usable: " + Loggable(read.error));
     return;
   }
   KeepShowableEntries(fetchedAds, engine::Application::identifier());
@@ -110,7 +130,7 @@ void ServerIconAD::ProcessFeed(const std::string& text) {
   if (fetchedAds.size() > kMaxIconDownloads)
     Debug::LogWarning("Promotion feed lists " + std::to_string(fetchedAds.size()) + " apps; icons are fetched for the first " +
                       std::to_string(kMaxIconDownloads));
-  Debug::Log(text);
+  Debug::Log(Loggable(text));
   adsFetched = true;
   RevealPlacements();
 }
@@ -130,18 +150,18 @@ engine::Sequence ServerIconAD::DownloadIcon(int index) {
   IconAd& ad = fetchedAds[static_cast<size_t>(index)];
   if (request.result() != engine::WebResult::Success) {
     Debug::Log("www.isNetworkError || www.isHttpError");
-    Debug::LogError("Promotion icon " + std::to_string(index) + " not fetched from " + ad.image_link + ": " + request.error());
+    Debug::LogError("Promotion icon " + std::to_string(index) + " not fetched from " + Loggable(ad.image_link) + ": " + Loggable(request.error()));
     co_return;
   }
   const engine::DecodedImage& image = request.texture();
   if (image.width > kMaxIconSide || image.height > kMaxIconSide) {
     Debug::LogError("Promotion icon " + std::to_string(index) + " is " + std::to_string(image.width) + "x" +
-                    std::to_string(image.height) + " pixels, over the " + std::to_string(kMaxIconSide) + " limit: " + ad.image_link);
+                    std::to_string(image.height) + " pixels, over the " + std::to_string(kMaxIconSide) + " limit: " + Loggable(ad.image_link));
     co_return;
   }
   auto texture = engine::Texture2D::Create(image.width, image.height);
   if (!texture->LoadImage(image.width, image.height, image.pixels)) {
-    Debug::LogError("Promotion icon " + std::to_string(index) + " could not be made a texture: " + ad.image_link);
+    Debug::LogError("Promotion icon " + std::to_string(index) + " could not be made a texture: " + Loggable(ad.image_link));
     co_return;
   }
   texture->Apply();

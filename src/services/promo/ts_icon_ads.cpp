@@ -54,7 +54,10 @@ void TSIconAds::ShowAdIcon() {
   }
   auto* image = gameObject().GetComponent<engine::Image>();
   auto* button = gameObject().GetComponent<engine::Button>();
-  if (image) image->sprite = ad->spriteRunTime;
+  if (image) {
+    image->sprite = ad->spriteRunTime;
+    image->color = engine::Color::white();  // the icon in its own colours, whatever tint the button had
+  }
   // Called again, it only refreshes the picture: one tap opens one page.
   if (!showingAd && button) button->onClick.AddListener([this] { onclick(); });
   showingAd = true;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
@@ -100,6 +104,42 @@ TEST_F(WebRequestTest, ASilentServerTimesOut) {
   WebRequest s = WebRequest::Get(server.Url("/hang"));
   Run(s);
   EXPECT_EQ(s.result(), WebResult::ConnectionError);
+}
+
+TEST_F(WebRequestTest, AServerThatNeverAcceptsHitsTheConnectTimeout) {
+  // A socket that listens with the shortest queue and never accepts: once two connections
+  // fill the queue, the kernel leaves further ones unanswered, as an overloaded host does.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fillers.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
+  web().settings().connectTimeoutSeconds = 0.3;
+  web().settings().timeoutSeconds = 30;
+  WebRequest r = WebRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/feed");
+  const auto start = std::chrono::steady_clock::now();
+  Run(r);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));  // not the 30 s total
+  EXPECT_EQ(r.result(), WebResult::ConnectionError);
+  // curl words it "Connection timed out after 300 milliseconds", "Connection timeout after
+  // 300 ms" or "Failed to connect ... after 301 ms: Timeout was reached", by where it was.
+  EXPECT_TRUE(r.error().find("onnect") != std::string::npos &&
+              (r.error().find("time") != std::string::npos || r.error().find("Time") != std::string::npos))
+      << r.error();
+  for (int fd : fillers) ::close(fd);
+  ::close(listener);
 }
 
 TEST_F(WebRequestTest, ByteCapCutsOversizeBodies) {
@@ -298,11 +338,14 @@ TEST_F(WebRequestTest, ImagesDecodeBesideTheFramesAndArriveInOne) {
   std::shared_future<void> released = release.get_future().share();
   const std::thread::id mainLoop = std::this_thread::get_id();
   std::atomic<int> decodedOnTheMainLoop = 0;
+  std::atomic<int> decodes = 0;
   web().decoder().SetDecodeFunction(
       [&](std::span<const uint8_t> data, DecodedImage& out, std::string& error, const ImageLimits& limits) {
         released.wait();
         if (std::this_thread::get_id() == mainLoop) ++decodedOnTheMainLoop;
-        return DecodeImage(data, out, error, limits);
+        const bool ok = DecodeImage(data, out, error, limits);
+        ++decodes;  // the last this test's locals are touched
+        return ok;
       });
   WebRequest icon = WebRequest::GetBundledTexture("big.png");
   WebRequest dropped = WebRequest::GetBundledTexture("big.png");
@@ -323,6 +366,10 @@ TEST_F(WebRequestTest, ImagesDecodeBesideTheFramesAndArriveInOne) {
   EXPECT_EQ(dropped.result(), WebResult::ConnectionError);
   EXPECT_TRUE(dropped.texture().empty());
   EXPECT_EQ(web().running(), 0u);
+  // The dropped image still decodes on the worker; it must be done with this test's locals.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (decodes < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_EQ(decodes, 2);
   web().decoder().SetDecodeFunction(nullptr);
   fs::remove_all(pattern);
 }

@@ -291,7 +291,9 @@ TEST(PrefsStore, FailedWriteStaysVisibleAndIsRetriedOnSave) {
   TempDir dir;
   auto store = OpenOrFail(dir.path());
   ASSERT_TRUE(store);
-  // Another connection holding the write lock makes the store's write fail (after its wait).
+  // Another connection holding the write lock makes the store's write fail (after its wait,
+  // shortened here so the test stays quick).
+  sqlite3_busy_timeout(store->database(), 20);
   sqlite3* blocker = nullptr;
   ASSERT_EQ(sqlite3_open((dir.path() / "bikerace.db").c_str(), &blocker), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

@@ -18,6 +18,18 @@
 namespace engine::testing {
 namespace {
 
+// A pad with every button and axis a game controller has, plugged in now.
+int AttachPad(const char* name) {
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = name;
+  return SDL_JoystickAttachVirtualEx(&desc);
+}
+
 class GamepadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,15 +54,8 @@ class GamepadTest : public ::testing::Test {
       button("PAUSEBUTTON", canvas.transform(), {280, 140});
       button("resetbtn", canvas.transform(), {200, 140});
     });
-    SDL_VirtualJoystickDesc desc;
-    SDL_zero(desc);
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "test pad";
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    device_ = SDL_JoystickAttachVirtualEx(&desc);
+    device_ = AttachPad("test pad");
     ASSERT_GE(device_, 0) << SDL_GetError();
     std::string error;
     ASSERT_TRUE(translator_.gamepads().Open(error)) << error;
@@ -141,11 +146,13 @@ TEST_F(GamepadTest, TriggersAndStickDriveWithHysteresis) {
   }
 }
 
-TEST_F(GamepadTest, BIsTheBackKey) {
+TEST_F(GamepadTest, BIsTheBackKeyAndAConfirms) {
   SetButton(SDL_CONTROLLER_BUTTON_B, true);
   EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
   SetButton(SDL_CONTROLLER_BUTTON_B, false);
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return)) << "A presses the focused menu button";
 }
 
 TEST_F(GamepadTest, SteeringHeldByStickAndDpadGoesUpWithTheLastOfThem) {
@@ -166,13 +173,7 @@ TEST_F(GamepadTest, PadPulledOutLetsGoAndAPadPluggedInLaterIsOpened) {
   EXPECT_FALSE(Pressing("Gas"));
   EXPECT_EQ(translator_.gamepads().padCount(), 0u);
 
-  SDL_VirtualJoystickDesc desc;
-  SDL_zero(desc);
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  device_ = SDL_JoystickAttachVirtualEx(&desc);
+  device_ = AttachPad("second pad");
   ASSERT_GE(device_, 0);
   Deliver();
   EXPECT_EQ(translator_.gamepads().padCount(), 1u);

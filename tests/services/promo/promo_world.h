@@ -65,6 +65,7 @@ class PromoWorld : public ::testing::Test {
     for (int i = 0; i < kPlacements; ++i) {
       engine::Button& b = engine::ui::CreateButton("Icon" + std::to_string(i), panel.transform(), "", {0, 0}, {50, 50});
       b.gameObject().AddComponent<TSIconAds>().indexOfAd = i;
+      b.gameObject().GetComponent<engine::Image>()->color = {0.2f, 0.4f, 0.9f, 1};  // as the interface theme tints buttons
       host->iconsPlacements.push_back(&b.gameObject());
       placements.push_back(&b.gameObject());
     }

@@ -54,6 +54,8 @@ TEST_F(ServerIconADTest, OneActiveEntryShowsOneIconThatOpensItsStorePage) {
   auto* image = placements[0]->GetComponent<engine::Image>();
   EXPECT_TRUE(image->enabled());
   EXPECT_EQ(image->sprite, ad.spriteRunTime);
+  // The theme's button tint (set in the fixture's menu) does not colour the icon.
+  EXPECT_FLOAT_EQ(image->color.r * image->color.g * image->color.b * image->color.a, 1.0f);
 
   placements[0]->GetComponent<engine::Button>()->onClick.Invoke();
   icon(0).ShowAdIcon();  // shown again: still one page per tap
@@ -179,7 +181,11 @@ TEST_F(ServerIconADTest, FailedAnswersAreRetriedWithGrowingWaits) {
 }
 
 TEST_F(ServerIconADTest, AMalformedPieceEndsTheFeedForGood) {
-  ServeFeed(R"([{"id":1,"bundle_id":"com.off","active":false,"image_link":"x"},{"id":oops},{"id":3,"active":true}])");
+  // Raw control bytes in the feed, too: they reach the log written out, never as a line break
+  // or a terminal escape.
+  ServeFeed(R"([{"id":1,"bundle_id":"com.off","active":false,"image_link":"x"},{"id":oops)"
+            "\n[error] forged\x1b[2J"
+            R"(},{"id":3,"active":true}])");
   LoadMenu();
   ASSERT_TRUE(RunUntil([&] { return Requests("/feed") == 1 && !ads().fetchedAds.empty(); }));
   RunFor(15);
@@ -188,6 +194,9 @@ TEST_F(ServerIconADTest, AMalformedPieceEndsTheFeedForGood) {
   EXPECT_FALSE(ads().adsFetched);
   EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(LoggedError("Promotion feed not usable: feed entry 1 is not a JSON object"));
+  EXPECT_TRUE(Logged("oops\\x0a[error] forged\\x1b[2J"));
+  for (const auto& e : engine::LogSink::Instance().entries())
+    EXPECT_EQ(e.text.find_first_of("\n\x1b"), std::string::npos) << e.text;
 }
 
 TEST_F(ServerIconADTest, TheFeedOutlivesTheMenuAndComesBackWithIt) {
