@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void BuildBikeSelectionScene(engine::Scene&) {
     engine::SceneManager::LoadScene("0_MainMenu");
   });
   canvas.gameObject().AddComponent<BackKey>().ways = {&back};
+  AddModeSelectionEffects();
 }
 
 }  // namespace game

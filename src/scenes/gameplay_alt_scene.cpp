@@ -16,6 +16,7 @@
 #include "platform/ui/ui_factory.h"
 #include "race/gameplayui.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -113,6 +114,7 @@ void BuildGameplayAltScene(engine::Scene&) {
   screen.pausepanel = &pause;
   screen.loadingpanel = &Panel("LoadingPanel", c, "LOADING...");
   screen.loadingad = &Panel("LoadingAdPanel", c, "LOADING... AN AD MAY SHOW");
+  AddRingCourse();
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "platform/render/light.h"
 #include "scenes/garage_scene_hud.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/scene_effects.h"
 #include "scenes/showroom.h"
 
 namespace game {
@@ -111,6 +112,7 @@ void BuildGarageScene(engine::Scene&) {
   g.StartEngineS = &Source("StartEngineS", "EngineLoop", false);
 
   BuildGarageHud(g);
+  AddGarageEffects(g);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -36,6 +37,7 @@ void BuildLevelSelectionScene(engine::Scene&) {
   // Back to the mode screen; no component owns this step, so the button loads it directly.
   engine::Button& back = Bound(nullptr, "Back", panel.transform(), "BACK", "", {-440, -290}, {260, 64});
   back.onClick.AddListener([] { engine::SceneManager::LoadScene("1_BikeSelection"); });
+  AddLevelSelectionEffects();
 }
 
 }  // namespace game

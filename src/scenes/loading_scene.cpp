@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void BuildLoadingScreenScene(engine::Scene&) {
   loading.filling = &fill.gameObject();
   loading.LoadingAD = &StatusPanel("LoadingAD", screen.transform(), "Loading... an ad may show");
   loading.Loading = &StatusPanel("Loading", screen.transform(), "Loading...");
+  AddLoadingScreenEffects(-20);
 }
 
 }  // namespace game

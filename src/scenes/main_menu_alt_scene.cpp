@@ -13,6 +13,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -73,6 +74,7 @@ void BuildMainMenuAltScene(engine::Scene&) {
 
   menu.dailog = &ExitDialog(menu, c);
   menu.policy = &PolicyPanel(menu, c);
+  AddMainMenuAltEffects();
 }
 
 }  // namespace game

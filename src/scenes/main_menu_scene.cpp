@@ -12,6 +12,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 #include "scenes/more_games_scene.h"
 #include "scenes/showroom.h"
 
@@ -174,6 +175,7 @@ void BuildMainMenuScene(engine::Scene&) {
   QuitPanel(menu, canvas);
   PolicyPanel(menu, canvas);
   AddMoreGames(canvas, menu.Starting->transform());
+  AddMainMenuEffects(menu);
 }
 
 }  // namespace game

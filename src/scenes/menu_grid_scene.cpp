@@ -18,6 +18,7 @@
 #include "platform/ui/ui_factory.h"
 #include "scenes/level_grid_tile.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -121,6 +122,7 @@ void BuildMenuGridScene(engine::Scene&) {
   Label("Title", root.transform(), "SELECT LEVEL", {0, 2.0f, 0}, 0.14f, kAccent);
   for (int number = 1; number <= 8; ++number) Tile(grid, root, number);
   grid.loadingMenu = &LoadingOverlay();
+  AddMenuGridEffects();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void BuildPlayscreenScene(engine::Scene&) {
   Title(screen.transform(), "LOADING", {0, 60}, 64);
   ui::CreateText("Hint", screen.transform(), "Get ready to ride", {0, -60}, {800, 50}, 32).raycastTarget = false;
   screen.AddComponent<loadingscenescript>();
+  AddLoadingScreenEffects(-170);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_timer.h"
 #include "scenes/race_scene_triggers.h"
+#include "scenes/scene_effects.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void BuildRaceScene(engine::Scene&) {
                          parts.introCameras, parts.handlebars, parts.exhausts});
   AttachKickCombat(parts);
   BuildRaceFeel(parts);
+  AddRaceEffects(parts);
 }
 
 }  // namespace game
