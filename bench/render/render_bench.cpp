@@ -29,7 +29,12 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kLevel = 5;
 constexpr int kWarmFrames = 60;      // shaders, meshes and textures reach the GPU
-constexpr int kTimedFrames = 600;    // ten seconds of racing at 60 frames a second
+// Ten seconds of racing at 60 frames a second; BIKERACE_BENCH_FRAMES sets another count.
+int TimedFrames() {
+  const char* n = std::getenv("BIKERACE_BENCH_FRAMES");
+  int frames = n ? std::atoi(n) : 0;
+  return frames > 0 ? frames : 600;
+}
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -80,7 +85,7 @@ void BM_RaceFrames(benchmark::State& state) {
     loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     // The first run's own choice turns shadows off; the level under test is applied whole.
     engine::QualitySettings::SetQualityLevel(quality);
-    for (int i = 0; i < kWarmFrames + kTimedFrames; ++i) {
+    for (int i = 0, timed = TimedFrames(); i < kWarmFrames + timed; ++i) {
       session.Frame();
       auto start = std::chrono::steady_clock::now();
       renderer.Render(target.framebuffer(), kWidth, kHeight);

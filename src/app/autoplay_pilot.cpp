@@ -208,11 +208,22 @@ void Autopilot::KickAlongside(const PilotView& view, PilotButtons& out) {
   if (sinceKick_ < settings_.kickEvery) return;
   Vector3 f, right;
   if (!HeadingFrame(view.forward, f, right)) return;
-  for (const Vector3& rival : view.rivals) {
-    const Vector3 rel = Flat(rival - view.position);
-    const float side = Vector3::Dot(rel, right);
-    if (std::fabs(Vector3::Dot(rel, f)) > settings_.kickReachAhead || std::fabs(side) > settings_.kickReachSide) continue;
-    (side > 0 ? out.kickRight : out.kickLeft) = true;
+  for (size_t i = 0; i < view.rivals.size(); ++i) {
+    const Vector3 rel = Flat(view.rivals[i] - view.position);
+    const float across = Vector3::Dot(rel, right), ahead = Vector3::Dot(rel, f);
+    const float side = std::fabs(across);
+    if (side > settings_.kickReachSide) continue;
+    bool lands = false;
+    if (std::fabs(ahead) <= settings_.kickReachAhead) {
+      lands = side >= settings_.kickSwingRoom;  // level with it: the boot swings in from outside
+    } else if (i < view.rivalVelocities.size()) {
+      // Closing in: it comes up to the boot while the leg is out.
+      const Vector3 closing = Flat(view.rivalVelocities[i] - f * view.speed);
+      const float then = ahead + Vector3::Dot(closing, f) * settings_.kickLead;
+      lands = std::fabs(then) <= settings_.kickReachAhead || (ahead > 0) != (then > 0);
+    }
+    if (!lands) continue;
+    (across > 0 ? out.kickRight : out.kickLeft) = true;
     sinceKick_ = 0;
     return;
   }

@@ -31,6 +31,7 @@ struct PilotView {
   bool hasGate = false;      // the race wants `gate` crossed next
   engine::Vector3 gate;      // the gate's centre
   std::vector<engine::Vector3> rivals;  // where the rival bikes are
+  std::vector<engine::Vector3> rivalVelocities;  // how they move (m/s), same order; none: as the bike does
   bool riderDown = false;    // the rider is off the bike, waiting to be put back on
 };
 
@@ -66,9 +67,14 @@ struct PilotSettings {
   RecoverySettings recovery;
   float passingGap = 3.0f;      // metres to the side it passes a rival at, clear of its kick
   float passingLook = 35.0f;    // metres ahead a rival in its path is passed wide
-  float kickReachSide = 1.8f;   // metres beside the bike a kick lands
-  float kickReachAhead = 1.2f;  // metres ahead or behind
-  float kickEvery = 0.8f;       // seconds between kicks
+  // A kick lands when the boot, swinging out from the peg, meets a rival's receiver during
+  // the kick: the receiver must come up to the boot while the leg is out, or the boot must
+  // swing into one already level with it (which needs room beside the bike).
+  float kickReachSide = 1.55f;  // metres beside the bike (centre to centre) the boot reaches
+  float kickSwingRoom = 0.75f;  // metres: a rival level and nearer than this is already at the boot
+  float kickReachAhead = 0.9f;  // metres ahead or behind where boot and receiver meet
+  float kickLead = 0.35f;       // seconds of the kick the leg is out for a rival closing in
+  float kickEvery = 0.62f;       // seconds between kicks
 };
 
 class Autopilot {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "riders/race_tally.h"
+
 namespace app {
 
 std::string ReportJson(const RaceReport& r) {
@@ -20,7 +22,17 @@ std::string ReportJson(const RaceReport& r) {
   j["coins"] = r.coins;
   j["levelAt"] = r.levelAt;
   j["saved"] = r.saved;
+  j["overtakes"] = r.overtakes;
+  j["kicks_given"] = r.kicksGiven;
+  j["kicks_taken"] = r.kicksTaken;
   return j.dump();
+}
+
+void FillRaceTally(RaceReport& r) {
+  const game::RaceTally& tally = game::RaceTally::Current();
+  r.overtakes = tally.overtakes;
+  r.kicksGiven = tally.kicksGiven;
+  r.kicksTaken = tally.kicksTaken;
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/physics/box_collider.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/sdk/full_screen_presenter.h"
@@ -307,7 +308,11 @@ void AutoplaySession::Act() {
     view.dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
     view.riderDown = bike->crashed;
     for (GameObject* rival : p->aiBikes)
-      if (rival && rival->activeInHierarchy()) view.rivals.push_back(rival->transform().position());
+      if (rival && rival->activeInHierarchy()) {
+        view.rivals.push_back(rival->transform().position());
+        auto* body = rival->GetComponent<engine::Rigidbody>();
+        view.rivalVelocities.push_back(body ? body->velocity() : engine::Vector3::zero());
+      }
     if (GameObject* gate = NextGate(*p)) {
       view.hasGate = true;
       view.gate = gate->transform().position();
@@ -410,6 +415,7 @@ bool AutoplaySession::RunRace(RaceReport& report, std::string& error) {
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   report.coins = engine::PlayerPrefs::GetInt("Coins");
   report.levelAt = engine::PlayerPrefs::GetInt("levelAt");
+  FillRaceTally(report);
   return true;
 }
 

@@ -1,7 +1,9 @@
 // bikerace screenshot: runs a scene headless on the simulated clock up to a moment and
 // writes what a player would see then as a PNG, without a window.
 #include <cstdio>
+#include <memory>
 
+#include "app/autoplay_session.h"
 #include "app/commands.h"
 #include "app/options.h"
 #include "app/runtime.h"
@@ -25,6 +27,7 @@ const std::vector<OptionSpec> kShotOptions = {
     {"at", true, "SECONDS", "simulated seconds after the scene loads (required)"},
     {"out", true, "FILE.png", "where the picture goes (required)"},
     {"click", true, "PATH", "an interface element clicked as a finger would, two seconds before the picture"},
+    {"autoplay", false, "", "the race from the start-up scene on, ridden by the autopilot; --at counts from the race's load"},
     {"size", true, "WxH", "picture size in pixels (default 1280x720)"},
     {"seed", true, "S", "seed of the random source (default 1)"},
     {"offline", false, "", "the game sees no network"},
@@ -32,7 +35,20 @@ const std::vector<OptionSpec> kShotOptions = {
     {"data-dir", true, "DIR", "settings to start from (default: fresh ones in memory)"},
     {"help", false, "", "this text"},
 };
-const char* kSynopsis = "--scene NAME [--level N] --at SECONDS --out FILE.png [--click PATH] [--size WxH] [--seed S] [--data-dir DIR]";
+const char* kSynopsis =
+    "--scene NAME [--level N] --at SECONDS --out FILE.png [--click PATH] [--autoplay] [--size WxH] [--seed S] [--data-dir DIR]";
+
+int WriteShot(engine::FrameRenderer& renderer, int width, int height, const std::string& out, engine::World& world) {
+  engine::RgbaImage image = renderer.Capture(width, height);
+  std::string error;
+  if (!engine::WritePng(out, image, error)) {
+    std::fprintf(stderr, "bikerace screenshot: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("wrote %s (%dx%d): scene \"%s\" at %.3f s\n", out.c_str(), width, height,
+              world.activeScene().name().c_str(), engine::Time::realtimeSinceStartup);
+  return 0;
+}
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "bikerace screenshot: %s\n%s", error.c_str(),
@@ -85,7 +101,17 @@ int ScreenshotCommand(const Args& args) {
   engine::ScreenSize::Set(width, height);
   engine::InputSystem::Instance();
   engine::EventSystem::Instance();
-  if (!QueueScene(world, o.Get("scene"), error)) {
+  std::unique_ptr<AutoplaySession> session;
+  if (o.Has("autoplay")) {
+    if (o.Get("scene") != "4_Gamplay" && o.Get("scene") != "4") return Usage("--autoplay rides the race scene, 4_Gamplay");
+    AutoplaySettings settings;
+    settings.level = level >= 0 ? static_cast<int>(level) : 0;
+    session = std::make_unique<AutoplaySession>(world, settings);
+    if (!session->ReachMainMenu(error) || !session->LoadRace(error)) {
+      std::fprintf(stderr, "bikerace screenshot: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (!QueueScene(world, o.Get("scene"), error)) {
     std::fprintf(stderr, "bikerace screenshot: %s\n", error.c_str());
     return 2;
   }
@@ -96,6 +122,13 @@ int ScreenshotCommand(const Args& args) {
   }
   // The scene loads at the start of the first frame; the picture is of the frame at `at`.
   world.Frame();
+  if (session) {
+    // Ridden up to the moment, the autopilot pressing the buttons each frame; a result
+    // panel, once shown, stays in the picture.
+    double until = world.clock().Now() + at;
+    while (world.clock().Now() < until) session->Frame();
+    return WriteShot(renderer, width, height, o.Get("out"), world);
+  }
   double rest = at - world.clock().Now();
   if (o.Has("click")) {
     // Two seconds before the picture, so that what the click opens has come up by then.
@@ -107,15 +140,7 @@ int ScreenshotCommand(const Args& args) {
     rest = at - world.clock().Now();
   }
   if (rest > 0) world.RunFor(rest);
-  engine::RgbaImage image = renderer.Capture(width, height);
-  std::string out = o.Get("out");
-  if (!engine::WritePng(out, image, error)) {
-    std::fprintf(stderr, "bikerace screenshot: %s\n", error.c_str());
-    return 1;
-  }
-  std::printf("wrote %s (%dx%d): scene \"%s\" at %.3f s\n", out.c_str(), width, height,
-              world.activeScene().name().c_str(), engine::Time::realtimeSinceStartup);
-  return 0;
+  return WriteShot(renderer, width, height, o.Get("out"), world);
 }
 
 }  // namespace app

@@ -63,8 +63,14 @@ void AssignIk::DisableRagdoll(bool active) {
 void AssignIk::ActiveRagdoll() {
   if (!player) return;
   fallen_ = true;
+  // Knocked off mid-kick: the kick ends with the fall, so the foot on the ground kicks nobody.
+  OnLeftClipEnd();
+  OnRightClipEnd();
   DisableRagdoll(true);
-  if (auto* a = player->gameObject().GetComponent<engine::Animator>()) a->SetEnabled(false);
+  if (auto* a = player->gameObject().GetComponent<engine::Animator>()) {
+    if ((a->currentState() == "LeftKick" || a->currentState() == "RightKick") && a->HasState("Ride")) a->Play("Ride");
+    a->SetEnabled(false);
+  }
   Invoke("ResetRagdoll", kRecoverySeconds);
 }
 

@@ -38,7 +38,19 @@ void KickHandler::Start() {
 void KickHandler::RightKick() { Kick(true); }
 void KickHandler::LeftKick() { Kick(false); }
 
+bool KickHandler::IsDown() const {
+  if (!anim) return false;
+  engine::GameObject& rider = anim->gameObject();
+  if (isPlayer) {
+    auto* ride = rider.GetComponent<engine::RiderAnimation>();
+    return ride && ride->down();
+  }
+  auto* ik = rider.GetComponent<AssignIk>();
+  return ik && ik->fallen();
+}
+
 void KickHandler::Kick(bool right) {
+  if (IsDown()) return;
   (right ? isRightKicked : isLeftKicked) = true;
   if (isPlayer) {
     if (auto* sound = gameObject().GetComponent<engine::AudioSource>()) sound->Play();

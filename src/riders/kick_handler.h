@@ -1,7 +1,8 @@
 #pragma once
 // A rider's kick: starts the left or right kick animation, frees that foot from its peg so
 // the kick can swing it, and remembers the kick until the clip's end event (on the rider's IK
-// component) clears it. The player's rider also plays its kick sound.
+// component) clears it. The player's rider also plays its kick sound. A rider who is down
+// does not kick: the kick controls and the rival's zones do nothing until it is seated again.
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/vehicles/rider_kick_handler.h"
@@ -27,6 +28,9 @@ class KickHandler : public engine::Component, public engine::RiderKickHandler {
   void LeftKick();
   // Races again from the start: the active scene is loaded anew.
   void Restart();
+
+  // The rider is down (ragdoll or resting) or going down this frame: it cannot kick.
+  bool IsDown() const;
 
   void Start() override;
 

@@ -10,6 +10,8 @@
 #include "race/play.h"
 #include "riders/assign_ik.h"
 #include "riders/kick_handler.h"
+#include "riders/kick_recovery.h"
+#include "riders/race_tally.h"
 
 namespace game {
 
@@ -44,7 +46,7 @@ KickHandler* Kicker::RidersKickHandler() const {
 void Kicker::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().tag() != Tag) return;
   KickHandler* handler = RidersKickHandler();
-  if (!handler || !(handler->isRightKicked || handler->isLeftKicked)) return;
+  if (!handler || !(handler->isRightKicked || handler->isLeftKicked) || handler->IsDown()) return;
   GameObject& bike = other.transform().root().gameObject();
   if (isPlayer) {
     temp1 = &bike;
@@ -54,12 +56,23 @@ void Kicker::OnTriggerEnter(engine::Collider& other) {
   }
 }
 
-// The push is along the world x axis whichever side the kick comes from.
+// Level, across the kicker's heading, toward the side the victim is on: a kick from the
+// left throws the victim to the right and the other way round, whichever way the bikes face.
+Vector3 Kicker::PushDirection(const GameObject& victim) const {
+  const engine::Transform& kicker = transform().root();
+  Vector3 right = kicker.right();
+  right.y = 0;
+  right = right.sqrMagnitude() > 1e-6f ? right.normalized() : Vector3::right();
+  Vector3 toVictim = victim.transform().position() - kicker.position();
+  return Vector3::Dot(toVictim, right) >= 0 ? right : right * -1.0f;
+}
+
 void Kicker::RivalKick(GameObject& bike) {
   auto* rider = bike.GetComponentInChildren<engine::RiderAnimation>();
   if (!rider) return;
+  if (!rider->down()) ++RaceTally::Current().kicksTaken;
   rider->ActiveRagdoll();
-  if (auto* body = bike.GetComponent<engine::Rigidbody>()) body->AddForce(Vector3{thurst, 0, 0}, ForceMode::Impulse);
+  if (auto* body = bike.GetComponent<engine::Rigidbody>()) body->AddForce(PushDirection(bike) * thurst, ForceMode::Impulse);
 }
 
 void Kicker::PlayerKick() {
@@ -67,6 +80,7 @@ void Kicker::PlayerKick() {
   // Each missing part ends the kick there; what came before it stands.
   auto* victim = temp1->GetComponentInChildren<AssignIk>();
   if (!victim) return;
+  if (!victim->fallen()) ++RaceTally::Current().kicksGiven;
   victim->ActiveRagdoll();
   auto* ai = temp1->GetComponent<engine::AIVehicleController>();
   if (!ai) return;
@@ -77,12 +91,15 @@ void Kicker::PlayerKick() {
   auto* body = temp1->GetComponent<engine::Rigidbody>();
   if (!body) return;
   body->SetVelocity(Vector3::zero());
-  body->AddForce(Vector3{thurst, 0, 0}, ForceMode::Impulse);
-  body->AddTorque(Vector3{thurst, 0, 0}, ForceMode::Impulse);
-  Invoke("ResetToDefault", kRecoverySeconds);
+  const Vector3 push = PushDirection(*temp1);
+  body->AddForce(push * thurst, ForceMode::Impulse);
+  // Tipped over toward the push, about its own length.
+  body->AddTorque(Vector3::Cross(Vector3::up(), push) * thurst, ForceMode::Impulse);
+  // Each victim on its own count: a second rival kicked later releases nobody early.
+  KickRecovery::Hold(*temp1, kRecoverySeconds);
 }
 
-// Every rival comes back, kicked or not.
+// Every rival comes back, kicked or not (for a scene control that puts the race right).
 void Kicker::ResetToDefault() {
   if (!play::playScript) {
     Debug::LogError("Kicker: no race controller to put the rivals back");

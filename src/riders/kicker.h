@@ -1,12 +1,14 @@
 #pragma once
 // The kicking foot of a rider: while its rider is kicking, touching another bike's kick
 // receiver knocks that bike's rider off. The player's kick stops the rival's bike and throws
-// it sideways, and every rival's controllers are switched back on 3 s later; a rival's kick
-// asks the player's rider to fall and shoves the player's bike.
+// it sideways, away from the kicker, and that rival's controllers are switched back on 3 s
+// after its last kick; a rival's kick asks the player's rider to fall and shoves the
+// player's bike away. A foot whose rider is down kicks nobody.
 #include <string>
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace engine {
 class GameObject;
@@ -38,6 +40,7 @@ class Kicker : public engine::Component {
 
  private:
   KickHandler* RidersKickHandler() const;
+  engine::Vector3 PushDirection(const engine::GameObject& victim) const;
   void RivalKick(engine::GameObject& bike);
 };
 

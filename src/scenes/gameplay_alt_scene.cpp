@@ -15,6 +15,7 @@
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "race/gameplayui.h"
+#include "scenes/gameplay_alt_riders.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/scene_effects.h"
 
@@ -85,6 +86,7 @@ void BuildGameplayAltScene(engine::Scene&) {
   Ground();
   GameObject* bikes[4];
   for (int i = 0; i < 4; ++i) bikes[i] = &Bike(i);
+  RideGameplayLoop(bikes, 4);
 
   auto& click = GameObject::Create("ButtonSound").AddComponent<engine::AudioSource>();
   click.clip = engine::SoundLibrary::Get("ClickSound");

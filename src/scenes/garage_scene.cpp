@@ -11,6 +11,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "scenes/garage_scene_hud.h"
+#include "scenes/garage_scene_cameras.h"
+#include "scenes/garage_scene_stats.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/scene_effects.h"
 #include "scenes/showroom.h"
@@ -112,6 +114,8 @@ void BuildGarageScene(engine::Scene&) {
   g.StartEngineS = &Source("StartEngineS", "EngineLoop", false);
 
   BuildGarageHud(g);
+  BuildGarageStats(g);
+  BuildGarageCameras();
   AddGarageEffects(g);
 }
 

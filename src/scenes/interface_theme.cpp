@@ -39,6 +39,9 @@ const std::map<std::string, std::string>& Icons() {
       {"RESTART", "\xef\x80\x9e"},        // repeat
       {"MENU", "\xef\x80\x95"},           // home
       {"NEXT", "\xef\x81\x8e"},           // forward
+      {"NEXT LEVEL", "\xef\x81\x8e"},     // forward
+      {"PLAY AGAIN", "\xef\x80\x9e"},     // repeat
+      {"RETRY", "\xef\x80\x9e"},          // repeat
       {"SELECT", "\xef\x80\x8c"},         // check
       {"MORE GAMES", "\xef\x80\x8a"},     // th (a grid of apps)
   };

@@ -2,6 +2,7 @@
 
 #include "core/audio_manager.h"
 #include "menus/main_menu_canvas.h"
+#include "menus/hud_settings_menu.h"
 #include "menus/menu_feedback.h"
 #include "menus/menu_script.h"
 #include "platform/core/scene.h"
@@ -10,6 +11,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/scene_effects.h"
@@ -54,15 +57,6 @@ GameObject& Empty(const char* name, Transform& parent) {
   return ui::CreatePanel(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
 }
 
-// Top left: whether sound is on, in plain sight, and a tap to change it.
-void SoundToggleButton(MenuScript& menu, Transform& parent) {
-  engine::Button& button = ui::CreateButton("SoundToggle", parent, "SOUND", {-520, 310}, {220, 60});
-  auto& toggle = button.gameObject().AddComponent<SoundToggle>();
-  toggle.menu = &menu;
-  toggle.label = button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
-  button.onClick.AddOperation(&toggle, "Toggle");
-}
-
 GameObject& SceneButton(Transform& parent, const char* name, const char* label, const char* scene, Vector2 at) {
   engine::Button& b = Bound(nullptr, name, parent, label, "", at, {300, 70});
   const std::string target = scene;
@@ -71,6 +65,18 @@ GameObject& SceneButton(Transform& parent, const char* name, const char* label, 
     engine::SceneManager::LoadScene(target);
   });
   return b.gameObject();
+}
+
+// Top left: whether sound is on, in plain sight, and a tap to change it.
+void SoundToggleButton(MenuScript& menu, Transform& parent) {
+  engine::Button& button = ui::CreateButton("SoundToggle", parent, "SOUND", {-520, 310}, {220, 60});
+  // Anchored in the safe area's corner, below a banner; the menu's flow keeps clear of it.
+  button.gameObject().GetComponent<engine::RectTransform>()->Set({0, 1}, {0, 1}, {120, -40}, {220, 60});
+  button.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = 1160;
+  auto& toggle = button.gameObject().AddComponent<SoundToggle>();
+  toggle.menu = &menu;
+  toggle.label = button.transform().Find("Text")->gameObject().GetComponent<engine::Text>();
+  button.onClick.AddOperation(&toggle, "Toggle");
 }
 
 void StartPanel(MenuScript& menu, Transform& canvas) {
@@ -86,10 +92,10 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
   Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
   Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
-  SoundToggleButton(menu, s);
   // The other ways into a race: the mode screen and the practice grid.
   SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
   SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
+  SoundToggleButton(menu, s);
   // The coin offer's screen is not part of this menu yet: the button is drawn, bound to nothing.
   Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
   menu.Starting = &starting;
@@ -127,6 +133,12 @@ void SettingsPanel(MenuScript& menu, Transform& canvas) {
   Switch(menu, p, "Sounds", "SOUND", "SoundSet", 120, menu.SoundsOn, menu.SoundsOff);
   Switch(menu, p, "Music", "MUSIC", "MusicSettings", 20, menu.MusicOn, menu.MusicOff);
   Switch(menu, p, "Vibrate", "VIBRATION", "Vibration", -80, menu.VibrateOn, menu.VibrateOff);
+  // The race controls: hand, size and opacity, one press a step.
+  auto& hud = panel.AddComponent<HudSettingsMenu>();
+  auto label = [](engine::Button& b) { return b.transform().Find("Text")->gameObject().GetComponent<engine::Text>(); };
+  hud.handLabel = label(Bound(&hud, "Hand", p, "RIGHT-HANDED", "ToggleHand", {-330, -170}, {300, 64}));
+  hud.sizeLabel = label(Bound(&hud, "ButtonSize", p, "BUTTONS 100%", "NextSize", {0, -170}, {300, 64}));
+  hud.opacityLabel = label(Bound(&hud, "Opacity", p, "OPACITY 35%", "NextOpacity", {330, -170}, {300, 64}));
   Bound(&menu, "Back", p, "BACK", "SettingsBack", {0, -250}, {260, 64});
   menu.Settings_Menu = &panel;
   panel.SetActive(false);

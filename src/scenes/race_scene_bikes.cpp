@@ -1,6 +1,8 @@
 // The four rideable bikes, each with its rider, and the three rival bikes.
+#include <algorithm>
 #include <memory>
 
+#include "cameras/orbit_cameras.h"
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "core/game_manager.h"
@@ -11,9 +13,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/bike_controller.h"
+#include "platform/vehicles/bike_table.h"
 #include "platform/vehicles/rider_animation.h"
 #include "platform/vehicles/vehicle_controller.h"
 #include "race/play.h"
+#include "riders/lean_with_bike.h"
+#include "riders/race_tally.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
 
@@ -38,15 +43,18 @@ GameObject& BikeBody(const std::string& name, const char* tag) {
   auto& body = bike.AddComponent<engine::Rigidbody>();
   body.mass = 200;
   auto& box = bike.AddComponent<engine::BoxCollider>();
-  box.size = {0.5f, 0.8f, 1.9f};
+  box.size = {kBikeBodyWidth, 0.8f, 1.9f};
   box.center = {0, 0.8f, 0};
   GameObject& receiver = GameObject::Create("KickReciever", &bike.transform());
   receiver.SetTag("KickReciever");
   receiver.layer = kTriggerLayer;
   auto& zone = receiver.AddComponent<engine::BoxCollider>();
   zone.isTrigger = true;
-  zone.size = {1.2f, 1.2f, 1.6f};
-  zone.center = {0, 1.0f, 0};
+  // Not much wider than the bike: a kick has to swing out to land, whoever kicks.
+  // From just above the ground to above the seat: a boot swung out from its peg (0.42 m up)
+  // sinks as the bikes lean and must still meet it.
+  zone.size = {kReceiverWidth, 1.4f, 1.6f};
+  zone.center = {0, 0.9f, 0};
   return bike;
 }
 
@@ -105,12 +113,15 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   GameObject& bike = BikeBody(RaceNumbered("Bike", i + 1), "Player");
   bike.SetActive(false);  // the controller shows the chosen one
   auto& controller = bike.AddComponent<engine::BikeController>();
+  engine::ApplyBikeSpec(engine::Bikes().Bike(static_cast<int>(i) + 1), controller);
   GameObject& handlebar = BuildBikeModel(bike, static_cast<int>(i), kBikePaint[i]);
   controller.leanPivot = &bike.transform().Find("Model")->gameObject();
   GameObject& rider = Rider(bike, kRiderSuit[i]);
   // The rider sits straight on the bike: a fallen rider is put back as a direct child.
   controller.riderMount = &bike;
   SeatPlayerRider(bike, rider, handlebar);
+  // Seated, the rider leans into the bends with the bike's model.
+  rider.AddComponent<LeanWithBike>().pivot = &controller.leanPivot->transform();
   parts.handlebars.push_back(&handlebar);
 
   GameObject& exhaust = GameObject::Create("Exhaust", &bike.transform());
@@ -137,6 +148,9 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   auto& cam = lens.AddComponent<engine::Camera>();
   cam.depth = 2;
   cam.cullingMask &= ~(1 << kMapIconLayer);
+  // Shown at the finish: it circles where the bike crossed and keeps the bike in sight.
+  lens.AddComponent<camerascript>().car = &bike;
+  lens.AddComponent<camscr>().bike = &bike;
 
   GameObject& confetti = GameObject::Create("Particles", &bike.transform());
   confetti.SetActive(false);
@@ -158,9 +172,12 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
 
 void RivalBike(play& p, size_t i) {
   GameObject& bike = BikeBody(RaceNumbered("Rival", i + 1), "enemy");
-  bike.AddComponent<engine::VehicleController>();
+  engine::ApplyBikeSpec(engine::Bikes().Bike(RivalBikeNumber(GameManager::currentLevel, i)),
+                       bike.AddComponent<engine::VehicleController>());
   bike.AddComponent<engine::AIVehicleController>();
   BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i]);
+  static const char* const kNumbers[] = {"17", "42", "88"};
+  AddRaceNumber(bike, kNumbers[i % 3]);
   Rider(bike, kRivalPaint[i]);
   BuildMapMarker(bike, kRivalMarker);
   p.aiBikes.push_back(&bike);
@@ -168,10 +185,29 @@ void RivalBike(play& p, size_t i) {
 
 }  // namespace
 
+// The rivals ride the garage's bikes too, a different line-up from one level to the next.
+int RivalBikeNumber(int level, size_t rival) {
+  const int count = std::max(static_cast<int>(engine::Bikes().bikes.size()), 1);
+  return (std::max(level, 0) + static_cast<int>(rival) + 1) % count + 1;
+}
+
+// Level 0 forgiving, level 14 sharp, evenly between; the top speed stays the level's.
+float RivalSkill(int level) { return std::clamp(static_cast<float>(level) / 14.0f, 0.0f, 1.0f); }
+
 void BuildRaceBikes(RaceSceneParts& parts) {
   play& p = *parts.controller;
   for (size_t i = 0; i < 4; ++i) PlayerBike(parts, p, i);
   for (size_t i = 0; i < 3; ++i) RivalBike(p, i);
+  // The rivals race everyone on the road, sharper as the levels go on.
+  std::vector<GameObject*> traffic = p.bikes;
+  traffic.insert(traffic.end(), p.aiBikes.begin(), p.aiBikes.end());
+  for (GameObject* rival : p.aiBikes)
+    if (auto* ai = rival->GetComponent<engine::AIVehicleController>()) {
+      ai->traffic = traffic;
+      ai->skill = RivalSkill(GameManager::currentLevel);
+    }
+  // Overtakes between the player and the rivals, for the race report.
+  GameObject::Create("RaceTally").AddComponent<OvertakeCounter>();
 }
 
 }  // namespace game

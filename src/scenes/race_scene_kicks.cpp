@@ -10,7 +10,10 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/prefs/player_prefs.h"
 #include "platform/ui/selectable.h"
+#include "platform/vehicles/bike_table.h"
+#include "core/game_manager.h"
 #include "platform/vehicles/rider_animation.h"
 #include "race/play.h"
 #include "riders/assign_ik.h"
@@ -59,7 +62,7 @@ KickHandler& Handler(GameObject& rider, engine::Animator& animator, Transform& r
   return handler;
 }
 
-void ArmPlayerRider(GameObject& bike) {
+void ArmPlayerRider(GameObject& bike, const engine::BikeSpec& spec) {
   Transform* rider = Below(bike, "Main/Player");
   Transform* rightPeg = Below(bike, "RightPeg");
   Transform* leftPeg = Below(bike, "LeftPeg");
@@ -77,20 +80,30 @@ void ArmPlayerRider(GameObject& bike) {
   ride->kickHandler = &Handler(r, *animator, *rightPeg, *leftPeg, true);
   for (const char* foot : {"LeftFoot", "RightFoot"})
     if (Transform* f = Below(r, foot)) KickingFoot(*f, true);
-  r.AddComponent<KickSwing>();
+  r.AddComponent<KickSwing>().reach = spec.kickReach;
 }
 
-void SideZone(GameObject& rider, const char* name, ColliderType side, float x) {
+// A zone beside the rider's seat that sees the player's bike just when the rival's kick can
+// land on it: from just clear of its own bike out to where its boot, swung out from the peg
+// (0.22 m out), still meets the receiver of a bike whose body the zone touches. A zone wider
+// than the reach starts kicks that cannot land and leaves the rival's leg out when the
+// player's kick comes; one longer than the seat kicks at a bike not yet alongside. The
+// autopilot's kick buttons use the same reach (the player's kick lands as far out).
+void SideZone(GameObject& rider, const char* name, ColliderType side, float reach) {
+  constexpr float kInner = 0.5f;
+  constexpr float kZoneLength = 1.0f;
+  const float width = 0.22f + reach + kReceiverWidth / 2 - kBikeBodyWidth / 2 - kInner;
   GameObject& zone = GameObject::Create(name, &rider.transform());
   zone.layer = kTriggerLayer;
-  zone.transform().SetLocalPosition({x, 0.9f, 0});
+  const float x = kInner + width / 2;
+  zone.transform().SetLocalPosition({side == ColliderType::leftDetector ? -x : x, 0.9f, 0});
   auto& box = zone.AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
-  box.size = {1.4f, 1.6f, 2.6f};
+  box.size = {width, 1.6f, kZoneLength};
   zone.AddComponent<PlayerDetector>().collide = side;
 }
 
-void ArmRival(GameObject& bike) {
+void ArmRival(GameObject& bike, const engine::BikeSpec& spec) {
   Transform* main = Below(bike, "Main");
   Transform* rider = Below(bike, "Main/Player");
   Transform* handlebar = Below(bike, "Model/Handlebar");
@@ -126,9 +139,9 @@ void ArmRival(GameObject& bike) {
   ik.kickHandler = &Handler(r, *animator, rightPeg, leftPeg, false);
   for (const char* foot : {"LeftFoot", "RightFoot"})
     if (Transform* f = Below(r, foot)) KickingFoot(*f, false);
-  r.AddComponent<KickSwing>();
-  SideZone(r, "LeftDetector", ColliderType::leftDetector, -1.3f);
-  SideZone(r, "RightDetector", ColliderType::rightDetector, 1.3f);
+  r.AddComponent<KickSwing>().reach = spec.kickReach;
+  SideZone(r, "LeftDetector", ColliderType::leftDetector, spec.kickReach);
+  SideZone(r, "RightDetector", ColliderType::rightDetector, spec.kickReach);
 }
 
 // The kick buttons kick with whichever bike the race gave the player.
@@ -150,6 +163,19 @@ void BindKickButton(GameObject& button, bool right) {
   });
 }
 
+// The kick controls follow the bike the race gives the player: KickController shows the
+// pair of bike 1, 2 or 3 from "currentBike", so the choice is stored there; the pairs sit in
+// the same place, so every other pair starts hidden. Bike 4 has no pair of its own and
+// KickController enables none for it: the scene keeps the first pair shown for it.
+void ChooseKickControls(const std::vector<GameObject*>& buttons) {
+  const int bike = engine::PlayerPrefs::GetInt("thatbike", 1);
+  if (engine::PlayerPrefs::GetInt("currentBike", 0) != bike || !engine::PlayerPrefs::HasKey("currentBike"))
+    engine::PlayerPrefs::SetInt("currentBike", bike);
+  const bool ownPair = bike >= 1 && bike <= 3;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]) buttons[i]->SetActive(!ownPair && i < 2);
+}
+
 }  // namespace
 
 void AttachKickCombat(RaceSceneParts& parts) {
@@ -158,14 +184,17 @@ void AttachKickCombat(RaceSceneParts& parts) {
     return;
   }
   play& race = *parts.controller;
-  for (GameObject* bike : race.bikes)
-    if (bike) ArmPlayerRider(*bike);
-  for (GameObject* bike : race.aiBikes)
-    if (bike) ArmRival(*bike);
+  // Each rider kicks as far as its bike's table says.
+  const engine::BikeTable& table = engine::Bikes();
+  for (size_t i = 0; i < race.bikes.size(); ++i)
+    if (race.bikes[i]) ArmPlayerRider(*race.bikes[i], table.Bike(static_cast<int>(i) + 1));
+  for (size_t i = 0; i < race.aiBikes.size(); ++i)
+    if (race.aiBikes[i]) ArmRival(*race.aiBikes[i], table.Bike(RivalBikeNumber(GameManager::currentLevel, i)));
   // A rider down on its own bike must not fight the bike's collider.
   for (const auto* list : {&race.bikes, &race.aiBikes})
     for (GameObject* bike : *list)
       if (bike) engine::Physics::IgnoreCollisionsWithin(bike->transform());
+  ChooseKickControls(parts.kickButtons);
   // Left then right, a pair per bike that kicks.
   for (size_t i = 0; i < parts.kickButtons.size(); ++i)
     if (GameObject* button = parts.kickButtons[i]) BindKickButton(*button, i % 2 == 1);

@@ -11,6 +11,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/model_asset.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/text_mesh.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_visuals.h"
 #include "scenes/wheel_spin.h"
@@ -186,6 +187,26 @@ GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint) {
 }
 
 GameObject& BuildBikeModel(GameObject& parent, const Color& paint) { return BuildBikeModel(parent, 0, paint); }
+
+void AddRaceNumber(GameObject& bike, const std::string& number) {
+  // Over the rear wheel, behind the frame's tail, whatever the model's length.
+  engine::Transform* wheel = bike.transform().Find("Model/RearWheel");
+  Vector3 at = wheel ? bike.transform().InverseTransformPoint(wheel->position()) : Vector3{0, 0.32f, -0.7f};
+  GameObject& board = ModelPart(bike, "RaceNumber", ModelShape::Box, {0.26f, 0.2f, 0.02f},
+                                {0, at.y + 0.55f, at.z - 0.12f}, Color::white());
+  ToDetailLayer(board);
+  GameObject& label = GameObject::Create("Number", &board.transform());
+  label.transform().SetLocalPosition({0, 0, -0.6f});  // just behind the board's back face
+  label.transform().SetLocalScale({1.0f / 0.26f, 1.0f / 0.2f, 1});
+  label.layer = kDetailLayer;
+  auto& text = label.AddComponent<engine::TextMesh>();
+  text.text = number;
+  text.color = Color{0.05f, 0.05f, 0.08f, 1};
+  text.characterSize = 0.17f;
+  text.fontStyle = engine::FontStyle::Bold;
+  text.anchor = engine::TextAnchor::MiddleCenter;
+  text.alignment = engine::TextMesh::Alignment::Center;
+}
 
 void BuildRiderModel(GameObject& parent, const Color& suit) {
   auto asset = engine::SharedModel(RiderModelFile());

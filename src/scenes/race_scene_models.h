@@ -33,6 +33,9 @@ const std::vector<std::string>& RiderModelNodes();
 // which turns with the steering.
 engine::GameObject& BuildBikeModel(engine::GameObject& parent, int model, const engine::Color& paint);
 engine::GameObject& BuildBikeModel(engine::GameObject& parent, const engine::Color& paint);
+// A white number board with `number` on it over the rear wheel of a bike built by
+// BuildBikeModel, read from behind (where a rival is mostly seen from).
+void AddRaceNumber(engine::GameObject& bike, const std::string& number);
 // A seated rider under `parent`: body, head with helmet, arms, hands, legs and boots, the
 // suit in the given colour.
 void BuildRiderModel(engine::GameObject& parent, const engine::Color& suit);

@@ -12,6 +12,12 @@ namespace game {
 
 class play;
 
+// Metres across a bike's kick receiver; the rivals' kick zones reach as far as their boots
+// can meet one.
+inline constexpr float kReceiverWidth = 0.8f;
+// Metres across a bike's body collider (the part tagged for the rivals' zones to see).
+inline constexpr float kBikeBodyWidth = 0.5f;
+
 // Map markers ("Icon") are drawn by the mini-map cameras only.
 inline constexpr int kMapIconLayer = 8;
 
@@ -45,6 +51,10 @@ void BuildRaceFinishLines(RaceSceneParts& parts);
 void BuildRaceWorld(RaceSceneParts& parts);
 // The four rideable bikes with their riders and the three rivals.
 void BuildRaceBikes(RaceSceneParts& parts);
+// The bike of the table (1 to 4) rival `rival` (0 to 2) rides on this level.
+int RivalBikeNumber(int level, size_t rival);
+// How sharp a racer the rivals are on this level, 0 to 1.
+float RivalSkill(int level);
 // The race camera, the intro cameras and the countdown.
 void BuildRaceCameras(RaceSceneParts& parts);
 // The canvas: HUD, driving controls, panels and their buttons.

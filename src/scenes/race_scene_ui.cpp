@@ -6,6 +6,7 @@
 #include "menus/back_key.h"
 #include "menus/loading_screen.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fade_out.h"
 #include "platform/ui/flow_layout.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/mirrored_layout.h"
@@ -13,11 +14,13 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_rail.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/viewport_frame.h"
 #include "platform/vehicles/bike_camera.h"
 #include "platform/vehicles/touch_button.h"
 #include "race/countdown_beeps.h"
 #include "race/play.h"
 #include "scenes/race_scene_parts.h"
+#include "scenes/race_scene_ui_hud.h"
 
 namespace game {
 
@@ -37,6 +40,15 @@ constexpr Color kControl{1.0f, 1.0f, 1.0f, 0.35f};
 // The HUD is laid out for a safe area this many canvas units wide; narrower screens (a
 // phone held upright) shrink it as a whole about the corners, so nothing meets.
 constexpr float kHudWidth = 1160;
+constexpr float kHudUprightWidth = 780;  // the gauge above the thumbs instead of between them
+constexpr float kTopUprightWidth = 920;  // the top row: position and lap, time, pause and reset
+
+// Keeps an element in its corner of the safe area, shrinking with the HUD's top row.
+void TopCorner(GameObject& o) {
+  auto& anchor = o.AddComponent<engine::SafeAnchor>();
+  anchor.fitWidth = kHudWidth;
+  anchor.uprightFitWidth = kTopUprightWidth;
+}
 
 // Places an element by its anchor point in the parent (a corner or edge), the position
 // counted from there, and the pivot at its centre.
@@ -96,7 +108,9 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   play& p = *parts.controller;
   // Position and lap at the top left, inside the safe area.
   GameObject& hud = ui::CreatePanel("GameUII", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
-  hud.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
+  auto& top = hud.AddComponent<engine::SafeArea>();
+  top.fitWidth = kHudWidth;
+  top.uprightFitWidth = kTopUprightWidth;
   Transform& h = hud.transform();
   const Vector2 topLeft{0, 1};
   Anchor(Label("PosCaption", h, "POS", {}, {120, 36}, 26, kAccent).gameObject(), topLeft, {70, -24});
@@ -111,6 +125,15 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   Anchor(Label("LapSlash", h, "/", {}, {30, 50}, 36).gameObject(), topLeft, {285, -76});
   p.TotalLappp = &Label("TotalLappp", h, "1", {}, {60, 50}, 36);
   Anchor(p.TotalLappp->gameObject(), topLeft, {315, -76});
+  // Our own race time, labelled, at the top centre.
+  Anchor(Label("TimeCaption", h, "TIME", {}, {160, 30}, 22, kAccent).gameObject(), {0.5f, 1}, {0, -22});
+  engine::Text& clock = Label("RaceTime", h, "0:00.0", {}, {220, 50}, 40);
+  Anchor(clock.gameObject(), {0.5f, 1}, {0, -60});
+  clock.gameObject().AddComponent<RaceClock>();
+  // The track's mini-map draws here, under the pause and reset buttons and the ad countdown
+  // (an empty frame: the map is drawn beneath the interface).
+  GameObject& map = ui::CreatePanel("MapFrame", h, {1, 1}, {1, 1}, {-120, -215}, {220, 150}).gameObject();
+  map.AddComponent<engine::ViewportFrame>().cameraName = "MapCam";
   p.GameUII = &hud;
 
   // The race timer counts down to the next ad break: small and said for what it is, under
@@ -118,12 +141,12 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", canvas, {}, {236, 40}, kPanelShade);
   timerPanel.raycastTarget = false;
   Anchor(timerPanel.gameObject(), {1, 1}, {-128, -104});
-  timerPanel.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(timerPanel.gameObject());
   timerPanel.gameObject().SetActive(false);
   parts.raceTimerPanel = &timerPanel.gameObject();
   engine::Text& count = Label("AdTimerText", canvas, "50", {}, {60, 36}, 26);
   Anchor(count.gameObject(), {1, 1}, {-40, -104});
-  count.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(count.gameObject());
   Label("Caption", count.transform(), "AD BREAK IN", {-100, 0}, {150, 30}, 18, kAccent);
   parts.raceTimerLabel = &count.gameObject();
 
@@ -131,6 +154,7 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   startBg.raycastTarget = false;
   startBg.gameObject().SetActive(false);
   p.StartText = &Label("StartText", startBg.transform(), "Race to the finish", {0, 0}, {680, 60}, 36);
+  startBg.gameObject().AddComponent<engine::FadeOut>();  // the goal said, it makes way for the race
   p.StartBG = &startBg.gameObject();
   p.StartLevel = {"Finish in the top three to win", "Finish in the top two to win", "Only first place wins"};
 }
@@ -151,14 +175,22 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   // Steering under the left thumb, gas and brake under the right, each kick just above its
   // thumb; a left-handed player gets the mirror image (MirroredLayout).
   GameObject& controls = ui::CreatePanel("ControllerButtons", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
-  controls.AddComponent<engine::SafeArea>().fitWidth = kHudWidth;
-  controls.AddComponent<engine::MirroredLayout>();
+  auto& area = controls.AddComponent<engine::SafeArea>();
+  area.fitWidth = kHudWidth;
+  area.uprightFitWidth = kHudUprightWidth;
+  auto& settings = controls.AddComponent<HudSettings>();
+  settings.area = &area;
+  settings.mirror = &controls.AddComponent<engine::MirroredLayout>();
   Transform& c = controls.transform();
   const Vector2 bottomLeft{0, 0}, bottomRight{1, 0};
-  Anchor(Control("Left", c, "<", {}, {150, 150}), bottomLeft, {95, 95});
-  Anchor(Control("Right", c, ">", {}, {150, 150}), bottomLeft, {265, 95});
-  Anchor(Control("Brake", c, "BRAKE", {}, {150, 130}), bottomRight, {-265, 85});
-  Anchor(Control("Gas", c, "GAS", {}, {170, 170}), bottomRight, {-95, 105});
+  auto held = [&settings](GameObject& o) -> GameObject& {
+    settings.controls.push_back(o.GetComponent<engine::Image>());
+    return o;
+  };
+  Anchor(held(Control("Left", c, "<", {}, {150, 150})), bottomLeft, {95, 95});
+  Anchor(held(Control("Right", c, ">", {}, {150, 150})), bottomLeft, {265, 95});
+  Anchor(held(Control("Brake", c, "BRAKE", {}, {150, 130})), bottomRight, {-265, 85});
+  Anchor(held(Control("Gas", c, "GAS", {}, {170, 170})), bottomRight, {-95, 105});
   // One pair of kick controls per bike that kicks; the first pair shows unless the choice
   // of kick controls says otherwise.
   for (size_t bike = 1; bike <= 3; ++bike) {
@@ -179,6 +211,10 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   // Speed, gear, revs and shift bar of the player's bike.
   // Between the thumbs, clear of every button.
   GameObject& gauge = ui::CreatePanel("BikeUI", c, {0.5f, 0}, {0.5f, 0}, {0, 90}, {220, 150}).gameObject();
+  // Held upright, above the thumbs: the controls then need less width and stay large.
+  auto& upright = gauge.AddComponent<engine::UprightPlacement>();
+  upright.anchor = {0.5f, 0};
+  upright.position = {0, 410};
   engine::Image& dial = ui::CreateImage("Tachometer", gauge.transform(), {0, 0}, {140, 140}, {0, 0, 0, 0.5f});
   dial.raycastTarget = false;
   engine::Image& needle = ui::CreateImage("Needle", dial.transform(), {0, 0}, {6, 60}, {1, 0.2f, 0.1f, 1});
@@ -191,14 +227,14 @@ void BuildControls(RaceSceneParts& parts, Transform& canvas) {
   parts.speedometers.push_back(&gauge);
 
   // Held, the race camera looks back.
-  GameObject& lookBack = Control("LookBack", c, "LOOK", {}, {100, 70});
+  GameObject& lookBack = held(Control("LookBack", c, "LOOK", {}, {100, 70}));
   Anchor(lookBack, bottomRight, {-380, 260});
   lookBack.AddComponent<engine::TouchButton>();
 
   p.PAUSEBUTTON = &Bound(p, "PAUSEBUTTON", canvas, "II", "PauseGame", {}, {80, 64});
-  Anchor(*p.PAUSEBUTTON, {1, 1}, {-50, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(Anchor(*p.PAUSEBUTTON, {1, 1}, {-50, -42}).gameObject());
   p.resetbtn = &Bound(p, "resetbtn", canvas, "RESET", "ResetBtn", {}, {120, 64});
-  Anchor(*p.resetbtn, {1, 1}, {-170, -42}).gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kHudWidth;
+  TopCorner(Anchor(*p.resetbtn, {1, 1}, {-170, -42}).gameObject());
   if (parts.mainCamera)
     if (auto* follow = parts.mainCamera->GetComponent<engine::BikeCamera>()) {
       follow->pauseButton = p.PAUSEBUTTON;

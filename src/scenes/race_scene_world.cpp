@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -153,6 +154,45 @@ void Gantry(GameObject& track, const char* name, const engine::Vector3& at, floa
   gantry.transform().SetLocalScale({width, 9, 1.2f});
 }
 
+// A props-model node standing at `at` facing `yaw`, scaled to `size`; solid when `solid`.
+void StartProp(GameObject& track, const char* node, const engine::Vector3& at, float yaw, const engine::Vector3& size,
+               bool solid) {
+  auto props = engine::SharedModel(kPropsModel);
+  int index = props ? props->NodeIndex(node) : -1;
+  if (index < 0) return;
+  GameObject& spot = GameObject::Create(node, &track.transform());
+  spot.transform().SetPosition(at);
+  spot.transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+  engine::InstantiateModelNode(*props, index, &spot.transform()).transform().SetLocalScale(size);
+  if (!solid) return;
+  auto& box = spot.AddComponent<engine::BoxCollider>();
+  box.size = size;
+  box.center = {0, size.y * 0.5f, 0};
+}
+
+// Signs along the start straight beyond the shoulders, and cones on the shoulders at the
+// line, so the start reads as one from the grid.
+void StartDressing(GameObject& track, const TrackCourse& course) {
+  const size_t n = course.points.size();
+  for (size_t k : {size_t{2}, n - 3}) {
+    if (k >= n || k + 1 >= n) continue;
+    const CenterPoint& p = course.points[k];
+    float yaw = YawOf(course.points[k + 1].position - p.position);
+    engine::Vector3 right = YawRight(yaw);
+    float side = p.width * 0.5f + kRoadShoulder + kRoadBank + 1.5f;
+    for (float s : {-1.0f, 1.0f})
+      StartProp(track, "billboard", p.position + right * (side * s), yaw + (s < 0 ? 90.0f : -90.0f), {6, 5, 1.5f},
+                true);
+  }
+  const CenterPoint& first = course.points.front();
+  float yaw = YawOf(course.points[1].position - first.position);
+  engine::Vector3 right = YawRight(yaw), forward = YawForward(yaw);
+  for (float s : {-1.0f, 1.0f})
+    for (float along : {-6.0f, 0.0f, 6.0f})
+      StartProp(track, "cone", first.position + right * (s * (first.width * 0.5f + 0.8f)) + forward * along, 0,
+                {0.45f, 0.7f, 0.45f}, false);
+}
+
 // The start-finish gantry over the course's first point, where every race starts, and a
 // second one over the level's finish line where that lies elsewhere on the lap.
 void StartFinishGantries(GameObject& track, const TrackCourse& course, const TrackLevel& level) {
@@ -160,6 +200,7 @@ void StartFinishGantries(GameObject& track, const TrackCourse& course, const Tra
   const CenterPoint& first = course.points.front();
   float yaw = YawOf(course.points[1].position - first.position);
   Gantry(track, "StartFinishGantry", first.position, yaw, first.width + 2 * kRoadShoulder + 2);
+  StartDressing(track, course);
   if (engine::Vector3::Distance(level.finish.position, first.position) > 30.0f)
     Gantry(track, "FinishGantry", level.finish.position, level.finish.yaw, level.finish.size.x + 4);
 }
@@ -175,6 +216,8 @@ void DressRacedTrack(const TrackSet& set, const TrackSceneObjects& objects) {
   ApplyTrackLook(layout->theme);
   if (const TrackCourse* course = set.world.FindCourse(layout->course)) StartFinishGantries(*track, *course, *level);
   BatchTrackDressing(*track);
+  // The dressing and the bikes fade out past this at the default quality (less on lower ones).
+  engine::RenderSettings::SetLayerCullDistance(kDetailLayer, kDetailCullMetres);
 }
 
 }  // namespace

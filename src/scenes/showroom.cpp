@@ -121,6 +121,7 @@ void BuildMenuBackdrop() {
     engine::RenderSettings::SetSkybox(skies[2]);
     engine::RenderSettings::SetFogColor(skies[2]->GetColor("_HorizonColor"));
   }
+  engine::RenderSettings::SetAmbientLight(kOutdoorAmbient);
   engine::RenderSettings::SetFog(true);
   engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
   engine::RenderSettings::SetFogStartDistance(120);

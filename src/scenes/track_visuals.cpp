@@ -239,6 +239,7 @@ void ApplyTrackLook(const std::string& theme) {
     engine::RenderSettings::SetSkybox(sky);
     engine::RenderSettings::SetFogColor(sky->GetColor("_HorizonColor"));
   }
+  engine::RenderSettings::SetAmbientLight(kOutdoorAmbient);  // the garage's showroom may have changed it
   engine::RenderSettings::SetFog(true);
   engine::RenderSettings::SetFogMode(engine::FogMode::Linear);
   engine::RenderSettings::SetFogStartDistance(look->fogStart);

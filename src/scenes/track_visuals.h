@@ -27,6 +27,8 @@ inline constexpr const char* kPropsModel = "props.glb";
 // The layer of what the mini-map leaves out (the merged dressing, the bikes' and riders'
 // models): each thing on it would cost the map camera a draw for a few pixels.
 inline constexpr int kDetailLayer = 9;
+// How far the race draws that layer at lodBias 1 (the quality level scales it).
+inline constexpr float kDetailCullMetres = 650.0f;
 // Puts every object from `root` down that draws a mesh on kDetailLayer.
 void ToDetailLayer(engine::GameObject& root);
 
@@ -47,6 +49,9 @@ void AttachPropLook(engine::GameObject& o, const std::string& kind, const engine
 // The look made of plain shapes, without the props model.
 void BoxPropLook(engine::GameObject& o, const std::string& kind, const engine::Vector3& size,
                  const std::string& theme);
+
+// The ambient light of the outdoor scenes (the engine's default).
+inline constexpr engine::Color kOutdoorAmbient{0.21f, 0.23f, 0.26f, 1.0f};
 
 // The sky, the distance fog and the ground's tint of a track theme, for the race scene being
 // built (its sky may be switched later by the race's own sky changer).

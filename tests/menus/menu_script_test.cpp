@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/game_manager.h"
+#include "menus/garagescript.h"
 #include "menus/loadingscenescript.h"
 #include "menus/main_menu.h"
 #include "menus/menu_script.h"
@@ -202,6 +203,33 @@ TEST_F(Menu, StartButtonHoldsTheGarageButtonForTwoSeconds) {
   EXPECT_FALSE(garage->interactable);
   world.RunFor(2.1);
   EXPECT_TRUE(garage->interactable);
+}
+
+// Closing or leaving the level panel always shows a screen: once it left a blank one.
+TEST_F(Menu, TheLevelPanelAlwaysClosesBackToTheStartScreen) {
+  Open();
+  menu->StartButton();
+  menu->ArrowButton();
+  EXPECT_FALSE(Active("Canvas/ButtonPanel"));
+  EXPECT_TRUE(Active("Canvas/Starting"));
+  EXPECT_FALSE(menu->PlaytoLevel);
+  EXPECT_TRUE(At("Canvas/Starting/Garage")->GetComponent<engine::Button>()->interactable);
+
+  // Opened by the garage's return rather than PLAY: BACK still leads to the start screen.
+  garagescript::GoForward = true;
+  Open();
+  ASSERT_TRUE(Active("Canvas/ButtonPanel"));
+  menu->BackButtons();
+  EXPECT_FALSE(Active("Canvas/ButtonPanel"));
+  EXPECT_TRUE(Active("Canvas/Starting"));
+
+  // Where the level panel is the whole screen, closing it would leave nothing: it stays.
+  GameObject& only = GameObject::Create("LevelOnly");
+  auto& alone = only.AddComponent<MenuScript>();
+  GameObject& panel = GameObject::Create("Levels");
+  alone.ButtonPanel = &panel;
+  alone.ArrowButton();
+  EXPECT_TRUE(panel.activeSelf());
 }
 
 TEST_F(Menu, LinksOpenTheirAddressSettings) {

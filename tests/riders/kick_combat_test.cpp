@@ -1,6 +1,8 @@
 // Kicks land only in range and while kicking; the victim falls as a ragdoll and is put back.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kick_combat_fixture.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
@@ -101,23 +103,53 @@ TEST_F(KickCombatTest, NoKickLandsOutOfRangeOrWhileNotKicking) {
   EXPECT_EQ(far.bikeBody->velocity(), Vector3::zero());
 }
 
-TEST_F(KickCombatTest, KicksFromEitherSidePushAlongWorldX) {
-  for (bool right : {true, false}) {
-    SCOPED_TRACE(right ? "right" : "left");
+// The push goes away from the kicker, across its heading, whichever way the bikes face.
+TEST_F(KickCombatTest, KicksFromEitherSidePushTheVictimAwayFromTheKicker) {
+  struct Case {
+    bool right;
+    float yaw;  // both bikes' heading
+  };
+  for (Case c : {Case{true, 0}, Case{false, 0}, Case{true, 90}, Case{false, 200}}) {
+    SCOPED_TRACE(std::string(c.right ? "right" : "left") + " kick, heading " + std::to_string(c.yaw));
+    const engine::Quaternion heading = engine::Quaternion::Euler(0, c.yaw, 0);
+    const Vector3 side = heading * Vector3{c.right ? 1.0f : -1.0f, 0, 0};
     KickRider player, rival;
     Build([&] {
       player = MakePlayerRider({0, 0, 0});
-      rival = MakeRival("Rival", {right ? 1.4f : -1.4f, 0, 0});
+      player.bike->transform().SetRotation(heading);
+      rival = MakeRival("Rival", side * 1.4f);
+      rival.bike->transform().SetRotation(heading);
       Race({&rival});
     });
-    right ? player.kick->RightKick() : player.kick->LeftKick();
+    c.right ? player.kick->RightKick() : player.kick->LeftKick();
     RunTo(0.5);
     ASSERT_TRUE(IkOf(rival).fallen());
-    EXPECT_GT(rival.bikeBody->velocity().x, 1.0f);
+    Vector3 v = rival.bikeBody->velocity();
+    EXPECT_GT(Vector3::Dot(v, side), 1.0f);
+    EXPECT_NEAR(Vector3::Dot(v, heading * Vector3::forward()), 0.0f, 0.05f);
+    // It tips over toward the push, not onto its nose.
+    EXPECT_GT(Vector3::Dot(rival.bike->transform().up(), side), 0.02f);
   }
 }
 
-TEST_F(KickCombatTest, AllRivalsComeBackThreeSecondsAfterTheFirstKick) {
+TEST_F(KickCombatTest, ARivalsKickPushesThePlayerAwayFromTheRival) {
+  for (float x : {1.4f, -1.4f}) {
+    SCOPED_TRACE(x);
+    KickRider player, rival;
+    Build([&] {
+      player = MakePlayerRider({0, 0, 0});
+      rival = MakeRival("Rival", {x, 0, 0});
+    });
+    x > 0 ? rival.kick->LeftKick() : rival.kick->RightKick();
+    RunTo(0.5);
+    ASSERT_TRUE(RideOf(player).fallen());
+    EXPECT_LT(player.bikeBody->velocity().x * x, -1.0f);
+  }
+}
+
+// Two rivals kicked a second apart: each comes back 3 s after its own kick, and a rival
+// kicked again while down starts its count again.
+TEST_F(KickCombatTest, EachKickedRivalComesBackOnItsOwnTimer) {
   KickRider a, b;
   Build([&] {
     a = MakeRival("A", {0, 0, 0});
@@ -127,17 +159,70 @@ TEST_F(KickCombatTest, AllRivalsComeBackThreeSecondsAfterTheFirstKick) {
   GameObject& foot = GameObject::Create("Foot");
   auto& kicker = foot.AddComponent<Kicker>();
   kicker.isPlayer = true;
-  kicker.temp1 = a.bike;
-  kicker.PlayerKick();
+  auto kick = [&](const KickRider& r) {
+    kicker.temp1 = r.bike;
+    kicker.PlayerKick();
+  };
+  kick(a);
   RunTo(1.0);
-  kicker.temp1 = b.bike;
-  kicker.PlayerKick();
+  kick(b);
   RunTo(2.9);
   EXPECT_FALSE(ControllersOn(a));
   EXPECT_FALSE(ControllersOn(b));
   RunTo(3.1);
   EXPECT_TRUE(ControllersOn(a));
-  EXPECT_TRUE(ControllersOn(b));  // after only 2 s
+  EXPECT_FALSE(ControllersOn(b));  // not released by the first kick's timer
+  kick(a);
+  RunTo(4.1);
+  EXPECT_TRUE(ControllersOn(b));
+  EXPECT_FALSE(ControllersOn(a));
+  RunTo(6.0);
+  EXPECT_FALSE(ControllersOn(a));
+  RunTo(6.2);
+  EXPECT_TRUE(ControllersOn(a));
+}
+
+// A rider who is down cannot kick: the kick it had going ends with the fall, its foot goes
+// dead, and neither the kick controls nor the zones start another until it is seated.
+TEST_F(KickCombatTest, ADownedRiderCannotKick) {
+  KickRider player, rival, other;
+  Build([&] {
+    player = MakePlayerRider({0, 0, 0});
+    rival = MakeRival("Rival", {1.4f, 0, 0}, /*withZones=*/true);
+    other = MakeRival("Other", {-30, 0, 0});
+    Race({&rival, &other});
+  });
+  // The rival is knocked off mid-kick.
+  rival.kick->RightKick();
+  IkOf(rival).ActiveRagdoll();
+  EXPECT_FALSE(rival.kick->isRightKicked);
+  EXPECT_EQ(IkOf(rival).IKPoints.rightFoot, rival.rightPeg);
+  rival.kick->LeftKick();
+  EXPECT_FALSE(rival.kick->isLeftKicked);
+  // Its boot lying in the player's receiver kicks nobody.
+  rival.rider->transform().Find("LeftFoot")->gameObject().GetComponent<Kicker>()->OnTriggerEnter(
+      *player.bike->transform().Find("KickReciever")->gameObject().GetComponent<engine::Collider>());
+  Frames(2);
+  EXPECT_FALSE(RideOf(player).fallen());
+
+  // The player hit mid-kick: the kick ends as it falls, and the kick buttons' calls do
+  // nothing from the hit on.
+  player.kick->LeftKick();
+  ASSERT_TRUE(player.kick->isLeftKicked);
+  RideOf(player).ActiveRagdoll();
+  player.kick->RightKick();
+  EXPECT_FALSE(player.kick->isRightKicked);
+  Frames(2);
+  ASSERT_TRUE(RideOf(player).fallen());
+  EXPECT_FALSE(player.kick->isLeftKicked);
+  EXPECT_EQ(RideOf(player).ikTargets.leftFoot, player.leftPeg);
+  player.kick->RightKick();
+  EXPECT_FALSE(player.kick->isRightKicked);
+  // Seated again after its rest, it kicks.
+  RunTo(5.5);
+  ASSERT_FALSE(RideOf(player).fallen());
+  player.kick->RightKick();
+  EXPECT_TRUE(player.kick->isRightKicked);
 }
 
 TEST_F(KickCombatTest, APlayersKickStopsAtTheFirstMissingPartOfTheVictim) {
@@ -187,7 +272,7 @@ TEST_F(KickCombatTest, ArivalSeeingThePlayerKicksItOffForItsRestTime) {
   EXPECT_TRUE(RideOf(player).fallen());
   EXPECT_FALSE(player.riderBody->isKinematic);
   EXPECT_NEAR(RideOf(player).restTimer(), 5.0f, 0.6f);
-  EXPECT_GT(player.bikeBody->velocity().x, 1.0f);
+  EXPECT_LT(player.bikeBody->velocity().x, -1.0f);  // away from the rival on its right
   EXPECT_FALSE(IkOf(rival).fallen());  // a rival's kick stops no controller
   // The kick shoves the bike against the rival, flush with its zone's edge: taken out of
   // reach, so no second kick starts the rest again.

@@ -16,11 +16,12 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/free_space.h"
-#include "platform/ui/mirrored_layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_cover.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slide_rail.h"
+#include "menus/hud_prefs.h"
+#include "platform/prefs/player_prefs.h"
 #include "race/flow_world.h"
 #include "scenes/build_list.h"
 
@@ -61,9 +62,10 @@ class ScreenLayout : public testing::FlowWorld {
     });
   }
 
-  void Mirror(bool on) {
-    for (GameObject* o : world.AllObjects())
-      if (auto* m = o->GetComponent<engine::MirroredLayout>()) m->mirrored = on;
+  // The player's HUD settings: left-handed with the largest controls, or as installed.
+  static void LeftHanded(bool on) {
+    engine::PlayerPrefs::SetInt(HudPrefs::kLeftHandedKey, on ? 1 : 0);
+    engine::PlayerPrefs::SetInt(HudPrefs::kButtonSizeKey, on ? 130 : HudPrefs::kDefaultSize);
   }
 
   // The buttons a finger could find now: active, and the topmost thing at their centre.
@@ -146,7 +148,8 @@ TEST_F(ScreenLayout, EveryVisibleButtonIsOnScreenClearOfOtherButtonsAndOfTheAds)
       for (const std::string& scene : scenes) {
         ASSERT_TRUE(engine::ScreenSize::Set(shape.width, shape.height));
         const std::string where = scene + " at " + std::to_string(shape.width) + "x" + std::to_string(shape.height) +
-                                  (mirrored ? " left-handed" : "");
+                                  (mirrored ? " left-handed, controls at 130%" : "");
+        LeftHanded(mirrored);
         world.LoadScene(scene);
         world.Frame();
         ASSERT_EQ(world.activeScene().name(), scene) << where;
@@ -159,9 +162,14 @@ TEST_F(ScreenLayout, EveryVisibleButtonIsOnScreenClearOfOtherButtonsAndOfTheAds)
           world.Frame();
         }
         if (world.activeScene().name() != scene) continue;  // a screen that leads on by itself
-        Mirror(mirrored);
         Reserve(IsRace(scene) ? Ads::None : Ads::Banner);
         for (const std::string& f : Faults(where)) ADD_FAILURE() << f;
+        if (scene == "4_Gamplay") {  // gas under the right thumb, or the left one left-handed
+          GameObject* gas = world.FindPath("ControllerButtons/Gas", true);
+          ASSERT_NE(gas, nullptr);
+          const float x = gas->GetComponent<engine::RectTransform>()->screenCenter().x;
+          EXPECT_EQ(x < static_cast<float>(shape.width) / 2, mirrored) << where << ": gas at x " << x;
+        }
 
         Reserve(IsRace(scene) ? Ads::BannerAndRectangle : Ads::Banner);
         for (GameObject* panel : ClosedPanels()) {

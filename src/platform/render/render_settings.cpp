@@ -1,5 +1,7 @@
 #include "platform/render/render_settings.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 
@@ -29,6 +31,12 @@ float RenderSettings::fogStartDistance() { return Env().fogStartDistance; }
 void RenderSettings::SetFogStartDistance(float d) { Env().fogStartDistance = d; }
 float RenderSettings::fogEndDistance() { return Env().fogEndDistance; }
 void RenderSettings::SetFogEndDistance(float d) { Env().fogEndDistance = d; }
+float RenderSettings::layerCullDistance(int layer) {
+  return layer >= 0 && layer < 32 ? Env().layerCullDistances[static_cast<size_t>(layer)] : 0.0f;
+}
+void RenderSettings::SetLayerCullDistance(int layer, float metres) {
+  if (layer >= 0 && layer < 32) Env().layerCullDistances[static_cast<size_t>(layer)] = std::max(0.0f, metres);
+}
 
 std::vector<QualityLevel> QualitySettings::DefaultLevels() {
   return {

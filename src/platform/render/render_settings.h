@@ -38,6 +38,11 @@ struct RenderSettings {
   static void SetFogStartDistance(float d);
   static float fogEndDistance();
   static void SetFogEndDistance(float d);
+  // Metres beyond which the meshes of a layer are not drawn (0, the default: the view's own
+  // distance), scaled by the quality level's lodBias: scenery dressing thins out with distance
+  // sooner on weak devices. Layers outside 0..31 are ignored.
+  static float layerCullDistance(int layer);
+  static void SetLayerCullDistance(int layer, float metres);
 };
 
 enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };

@@ -3,6 +3,7 @@
 // cameras, renderers and particle systems that are active, for the drawer to enumerate.
 // Particle systems advance here once a frame on game time (the animation pass hook, so the
 // particles are in place before anything is drawn).
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,7 @@ class RenderSystem : public Service {
     float fogDensity = 0.01f;
     float fogStartDistance = 0.0f;
     float fogEndDistance = 300.0f;
+    std::array<float, 32> layerCullDistances{};
   };
   Environment& environment() { return env_; }
   std::vector<QualityLevel>& qualityLevels() { return levels_; }

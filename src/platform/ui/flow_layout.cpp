@@ -8,8 +8,10 @@
 #include "platform/render/render_settings.h"
 #include "platform/ui/free_space.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/screen_cover.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slide_rail.h"
 
 namespace engine {
 
@@ -73,21 +75,39 @@ Vector2 BlockSize(const std::vector<Row>& rows, const Vector2& spacing) {
 
 void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   std::vector<Item> items;
+  std::vector<Rect> anchored;  // siblings that place themselves in a corner: kept clear
   for (Transform* child : transform().children()) {
     GameObject& o = child->gameObject();
     if (!o.activeSelf()) continue;
     auto* rt = o.GetComponent<RectTransform>();
     if (!rt || !(rt->anchorMin() == rt->anchorMax())) continue;
+    if (auto* corner = o.GetComponent<SafeAnchor>()) {
+      corner->FitSelf(*rt, own);  // where the pass will put it, now
+      rt->SyncWithin(own);
+      anchored.push_back(rt->screenRect());
+      continue;
+    }
     bool interactive = o.GetComponent<Selectable>() != nullptr;
     items.push_back({rt, rt->sizeDelta(), interactive});
   }
   if (items.empty()) return;
 
+  // A panel on a slide rail is laid out where it comes to rest (local 0), not where it is
+  // on its way, so its buttons do not move about while it slides.
+  Vector2 shift{0, 0};
+  if (const Transform* holder = transform().parent())
+    if (const auto* rail = holder->gameObject().GetComponent<SlideRail>())
+      shift = Vector2{transform().localPosition().x, transform().localPosition().y} * rail->unit();
+  auto local = [&](const Rect& screen) {
+    Rect r = ScreenToLocalRect(transform(), screen);
+    return Rect{r.x + shift.x, r.y + shift.y, r.width, r.height};
+  };
   // The free part: inside the safe area, outside the reserved ad placements.
-  Rect area = Intersection(own, ScreenToLocalRect(transform(), SafeAreaRect(ScreenSize::width(), ScreenSize::height())));
+  Rect area = Intersection(own, local(SafeAreaRect(ScreenSize::width(), ScreenSize::height())));
   std::vector<Rect> taken;
   if (avoidCovers)
-    for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(ScreenToLocalRect(transform(), r));
+    for (const Rect& r : ScreenCover::Instance().Reserved()) taken.push_back(local(r));
+  for (const Rect& r : anchored) taken.push_back(local(r));
   std::vector<Rect> candidates = FreeRects(area, taken);
   if (candidates.empty()) candidates.push_back(area);
 
@@ -122,7 +142,13 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   float y = best.area.center().y + block.y * s * 0.5f;
   const Vector2 centre = own.center();
   for (const Row& row : rows) {
-    float x = best.area.center().x - row.width * s * 0.5f;
+    // The block's scale is set by the buttons; a title or caption wider than the free part
+    // shrinks on its own row, so it is never cut off at a screen edge or hidden by an ad.
+    bool anyInteractive = false;
+    for (const Item* it : row.items) anyInteractive = anyInteractive || it->interactive;
+    const float rowScale =
+        !anyInteractive && row.width * s > best.area.width ? best.area.width / std::max(1.0f, row.width) : s;
+    float x = best.area.center().x - row.width * rowScale * 0.5f;
     for (const Item* it : row.items) {
       RectTransform& rt = *it->rt;
       Transform& t = rt.transform();
@@ -130,17 +156,17 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
       auto written = writtenScale_.find(&t);
       float current = t.localScale().x;
       bool ours = written == writtenScale_.end() ? current == 1.0f : current == written->second;
-      float k = ours ? s : current;
-      if (ours && current != s) t.SetLocalScale({s, s, t.localScale().z});
-      if (ours) writtenScale_[&t] = s;
-      Vector2 mid{x + it->size.x * s * 0.5f, y - row.height * s * 0.5f};
+      float k = ours ? rowScale : current;
+      if (ours && current != rowScale) t.SetLocalScale({rowScale, rowScale, t.localScale().z});
+      if (ours) writtenScale_[&t] = rowScale;
+      Vector2 mid{x + it->size.x * rowScale * 0.5f, y - row.height * rowScale * 0.5f};
       Vector2 pivotOffset{(rt.pivot().x - 0.5f) * it->size.x * k, (rt.pivot().y - 0.5f) * it->size.y * k};
       Vector2 pos = mid + pivotOffset - centre;
       if (!(rt.anchorMin() == Vector2{0.5f, 0.5f}) || !(rt.anchoredPosition() == pos))
         rt.Set({0.5f, 0.5f}, {0.5f, 0.5f}, pos, it->size, rt.pivot());
-      x += (it->size.x + spacing.x) * s;
+      x += (it->size.x + spacing.x) * rowScale;
     }
-    y -= (row.height + spacing.y) * s;
+    y -= row.height * rowScale + spacing.y * s;
   }
   (void)self;
 }

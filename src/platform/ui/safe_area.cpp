@@ -14,14 +14,31 @@ namespace engine {
 const ClassInfo& SafeArea::StaticClass() {
   static const ClassInfo info = std::move(ClassInfo::Of<SafeArea>("SafeArea")
                                               .Field("fitWidth", &SafeArea::fitWidth)
-                                              .Field("fitHeight", &SafeArea::fitHeight));
+                                              .Field("fitHeight", &SafeArea::fitHeight)
+                                              .Field("uprightFitWidth", &SafeArea::uprightFitWidth)
+                                              .Field("scale", &SafeArea::scale));
   return info;
+}
+
+const ClassInfo& UprightPlacement::StaticClass() {
+  static const ClassInfo info = ClassInfo::Of<UprightPlacement>("UprightPlacement");
+  return info;
+}
+
+void UprightPlacement::FitSelf(RectTransform& self, const Rect& parentRect) {
+  if (!design_) design_ = Design{self.anchorMin(), self.anchorMax(), self.anchoredPosition()};
+  const bool upright = parentRect.height > parentRect.width;
+  const Vector2 mn = upright ? anchor : design_->anchorMin, mx = upright ? anchor : design_->anchorMax;
+  const Vector2 at = upright ? position : design_->position;
+  if (self.anchorMin() == mn && self.anchorMax() == mx && self.anchoredPosition() == at) return;
+  self.Set(mn, mx, at, self.sizeDelta(), self.pivot());
 }
 
 const ClassInfo& SafeAnchor::StaticClass() {
   static const ClassInfo info = std::move(ClassInfo::Of<SafeAnchor>("SafeAnchor")
                                               .Field("fitWidth", &SafeAnchor::fitWidth)
                                               .Field("fitHeight", &SafeAnchor::fitHeight)
+                                              .Field("uprightFitWidth", &SafeAnchor::uprightFitWidth)
                                               .Field("avoidCovers", &SafeAnchor::avoidCovers));
   return info;
 }
@@ -56,7 +73,9 @@ void SafeArea::FitSelf(RectTransform& self, const Rect& parentRect) {
   const Transform* parent = transform().parent();
   if (!parent) return;
   Rect safe = SafeWithin(*parent, parentRect);
-  const float k = ShrinkToFit(safe, fitWidth, fitHeight);
+  const float want = scale > 0 ? scale : 1;
+  const float width = safe.height > safe.width && uprightFitWidth > 0 ? uprightFitWidth : fitWidth;
+  const float k = want * ShrinkToFit(safe, width * want, fitHeight * want);
   ApplyScale(transform(), k, writtenScale_);
   const float s = transform().localScale().x > 0 ? transform().localScale().x : 1;
   Vector2 size{safe.width / s - parentRect.width, safe.height / s - parentRect.height};
@@ -94,7 +113,8 @@ void SafeAnchor::FitSelf(RectTransform& self, const Rect& parentRect) {
   if (!parent) return;
   if (!design_) design_ = Design{self.anchoredPosition(), transform().localScale()};
   Rect safe = SafeWithin(*parent, parentRect);
-  const float k = ShrinkToFit(safe, fitWidth, fitHeight);
+  const float width = safe.height > safe.width && uprightFitWidth > 0 ? uprightFitWidth : fitWidth;
+  const float k = ShrinkToFit(safe, width, fitHeight);
   ApplyScale(transform(), design_->scale.x * k, writtenScale_);
   // The anchor point in the safe area instead of in the whole parent.
   const Vector2 a = self.anchorMin();

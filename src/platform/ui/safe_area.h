@@ -29,6 +29,11 @@ class SafeArea : public Component, public LayoutHook {
   void OnDisable() override { UnregisterLayoutHook(*this); }
   float fitWidth = 0;
   float fitHeight = 0;
+  // The width the layout needs on a screen held upright (taller than wide), where its
+  // UprightPlacement children move out of the way; 0: fitWidth.
+  float uprightFitWidth = 0;
+  // The size the player asked for (1: as designed); it holds as far as the screen has room.
+  float scale = 1;
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
 
  private:
@@ -42,6 +47,7 @@ class SafeAnchor : public Component, public LayoutHook {
   void OnDisable() override { UnregisterLayoutHook(*this); }
   float fitWidth = 0;
   float fitHeight = 0;
+  float uprightFitWidth = 0;  // as SafeArea's
   bool avoidCovers = true;  // step off the banners reserved on its edge
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
 
@@ -55,6 +61,24 @@ class SafeAnchor : public Component, public LayoutHook {
   std::optional<Design> design_;    // as the builder placed it, read at the first pass
   std::optional<Vector2> writtenAt_;
   std::optional<float> writtenScale_;
+};
+
+// Where an element goes when its parent is taller than wide (a phone held upright): its
+// anchor and position there; elsewhere the builder's own.
+class UprightPlacement : public Component, public LayoutHook {
+  ENGINE_COMPONENT(UprightPlacement)
+ public:
+  void OnEnable() override { RegisterLayoutHook(*this); }
+  void OnDisable() override { UnregisterLayoutHook(*this); }
+  Vector2 anchor{0.5f, 0.5f};
+  Vector2 position{0, 0};
+  void FitSelf(RectTransform& self, const Rect& parentRect) override;
+
+ private:
+  struct Design {
+    Vector2 anchorMin, anchorMax, position;
+  };
+  std::optional<Design> design_;
 };
 
 // How much a layout made for fitWidth x fitHeight shrinks to fit `area` (at most 1).

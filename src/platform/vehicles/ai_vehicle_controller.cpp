@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/vehicles/brake_zone.h"
 #include "platform/vehicles/sounds_setting.h"
@@ -41,6 +42,10 @@ const ClassInfo& AIVehicleController::StaticClass() {
           .Field("maxLaneOffset", &AIVehicleController::maxLaneOffset)
           .Field("cornering", &AIVehicleController::cornering)
           .Field("braking", &AIVehicleController::braking)
+          .Field("skill", &AIVehicleController::skill)
+          .Field("passingGap", &AIVehicleController::passingGap)
+          .Field("stuckSeconds", &AIVehicleController::stuckSeconds)
+          .Property("resets", [](const AIVehicleController& c) { return std::to_string(c.resets()); })
           .Property("waypointsPassed", [](const AIVehicleController& c) { return std::to_string(c.waypointsPassed()); })
           .Property("lap", [](const AIVehicleController& c) { return std::to_string(c.lap()); })
           .Property("targetWaypoint", [](const AIVehicleController& c) { return std::to_string(c.targetWaypoint()); });
@@ -104,8 +109,9 @@ void AIVehicleController::PickStart(const WaypointContainer& r) {
   if (!started_) {
     const Transform& t = *w[target_];
     float lane = std::isnan(laneOffset) ? Vector3::Dot(Flat(pos - t.position()), RightOf(t)) : laneOffset;
-    lane_ = std::clamp(lane, -maxLaneOffset, maxLaneOffset);
+    lane_ = baseLane_ = std::clamp(lane, -maxLaneOffset, maxLaneOffset);
   }
+  watchFor_ = -1;  // progress is measured afresh from here
   started_ = true;
 }
 
@@ -161,7 +167,7 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
       float turn = std::acos(std::clamp(Vector3::Dot(u, v) / (lu * lv), -1.0f, 1.0f));
       float curvature = turn / (0.5f * (lu + lv));
       if (curvature > 1e-5f) {
-        float allowed = std::sqrt(cornering / curvature);
+        float allowed = std::sqrt(cornering * (0.75f + 0.25f * std::clamp(skill, 0.0f, 1.0f)) / curvature);
         limit = std::min(limit, std::sqrt(allowed * allowed + 2 * braking * along));
       }
     }
@@ -183,11 +189,16 @@ void AIVehicleController::FixedUpdate() {
   }
   if (!started_) PickStart(*r);
   PassWaypoints(*r);
+  WatchProgress(*r, Time::fixedDeltaTime);
   vehicle_->handbrake = false;
 
   Vector3 pos = transform().position();
   Vector3 heading = Flat(transform().forward()).normalized();
   float v = std::max(vehicle_->forwardSpeed() / 3.6f, 0.0f);
+  float follow = 1e9f;
+  const float wantLane = PlanLane(*r, pos, heading, v, follow);
+  const float laneRate = (1.5f + 1.5f * std::clamp(skill, 0.0f, 1.0f)) * Time::fixedDeltaTime;
+  lane_ += std::clamp(wantLane - lane_, -laneRate, laneRate);
 
   // Steering: pure pursuit of a point ahead on the lane.
   float lookAhead = std::clamp(v * 0.55f, 8.0f, 45.0f);
@@ -208,6 +219,7 @@ void AIVehicleController::FixedUpdate() {
   float zone = BrakeZoneRegistry::Instance().SpeedLimitAt(pos);
   if (zone < kNoSpeedLimit) target = std::min(target, zone / 3.6f);
   target = std::min(target, BendLimit(*r, v));
+  target = std::min(target, follow);
   targetSpeed_ = target * 3.6f;
   // What holds the speed against air and rolling, plus a share of the error.
   float error = target - v;
@@ -216,7 +228,7 @@ void AIVehicleController::FixedUpdate() {
   float throttle = std::clamp(hold + error * 0.45f, -1.0f, 1.0f);
   if (error < 0 && error > -1.0f) throttle = std::min(throttle, hold);  // coast down to it, no brakes yet
 
-  vehicle_->throttle = throttle;
+  vehicle_->throttle = std::min(throttle, 0.6f + 0.4f * std::clamp(skill, 0.0f, 1.0f));
   vehicle_->steer = steer;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // The rivals' driver (vehicle AI package): follows a route of waypoints on the bike's
 // VehicleController at up to `topSpeed`, slower where an active brake zone or the bend
-// ahead says so, each rival in its own lane. It counts the waypoints it passes and the laps
-// it completes (a lap ends on passing the route's last waypoint), and applies the player's
-// "Sounds" setting to the global listener every frame.
+// ahead says so, each rival in its own lane. It races the other bikes in `traffic`: it takes
+// the inside of a bend, passes a slower bike ahead on the side with room (a gap clear of a
+// kick), follows when there is none, and leans over to cover a faster bike closing from
+// behind. Stuck (no progress along the route for `stuckSeconds`, the vehicle's own backing
+// off having failed) it is put back on its lane at the last waypoint, as a player's reset
+// would. It counts the waypoints it passes and the laps it completes (a lap ends on passing
+// the route's last waypoint), and applies the player's "Sounds" setting to the global
+// listener every frame.
 #include <limits>
 #include <string>
 #include <vector>
@@ -31,10 +36,19 @@ class AIVehicleController : public Component {
   float maxLaneOffset = 3.5f;
   float cornering = 11.0f;    // m/s² of cornering it allows itself in the bend ahead
   float braking = 8.0f;       // m/s² it plans to brake with
+  // How sharp a racer it is, 0 to 1: a forgiving rival (0) corners at three quarters of
+  // `cornering`, opens the throttle to 0.6 at most and never blocks; a sharp one (1) uses all
+  // of it. Its top speed is `topSpeed` whatever its skill.
+  float skill = 1.0f;
+  std::vector<GameObject*> traffic;  // the other bikes on the road (inactive ones are skipped)
+  float passingGap = 2.8f;    // metres beside a bike it passes
+  float stuckSeconds = 6.0f;  // without progress along the route before it is put back
 
   int waypointsPassed() const { return waypointsPassed_; }
   int lap() const { return lap_; }
   int targetWaypoint() const { return target_; }
+  int resets() const { return resets_; }        // times it was put back on the route
+  bool passing() const { return passing_; }     // moving out round a slower bike ahead
   float currentLane() const { return lane_; }
   // The speed it aims for this step (km/h), limits included.
   float targetSpeed() const { return targetSpeed_; }
@@ -56,6 +70,13 @@ class AIVehicleController : public Component {
   Vector3 LanePoint(const WaypointContainer& r, int index) const;
   Vector3 AheadPoint(const WaypointContainer& r, float distance) const;
   float BendLimit(const WaypointContainer& r, float speed) const;
+  // The lane it wants now (racing line and traffic) and the speed a bike it cannot pass
+  // holds it to (m/s; very large when none).
+  float PlanLane(const WaypointContainer& r, const Vector3& pos, const Vector3& heading, float v, float& follow);
+  float RacingLineShift(const WaypointContainer& r, const Vector3& heading) const;
+  void WatchProgress(const WaypointContainer& r, float dt);
+  void PutBackOnRoute(const WaypointContainer& r);
+  bool RoomAt(const Vector3& spot) const;
 
   VehicleController* vehicle_ = nullptr;
   GameObject* routeSeen_ = nullptr;
@@ -64,7 +85,12 @@ class AIVehicleController : public Component {
   int waypointsPassed_ = 0;
   int lap_ = 0;
   float lane_ = 0;
+  float baseLane_ = 0;
   float targetSpeed_ = 0;
+  bool passing_ = false;
+  int passSide_ = 0;  // the side it passes on: -1 left, +1 right, 0 none picked
+  int resets_ = 0;
+  float watchBest_ = 0, watchFor_ = 0;  // best progress seen and seconds since it improved
   mutable std::vector<Vector3> lanePoints_;  // scratch for BendLimit: lane points from target_ on
 };
 

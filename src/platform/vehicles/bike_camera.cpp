@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/selectable.h"
@@ -50,6 +51,9 @@ Vector3 BikeCamera::Desired(Vector3& lookAt) const {
   if (reverseView) heading = heading * -1.0f;
   Vector3 base = t.position();
   lookAt = (riderTarget ? riderTarget->transform().position() : base) + Vector3{0, lookHeight, 0};
+  // Looking back it stands ahead of the bike and looks past the rider down the road behind,
+  // not down at the rider's head.
+  if (reverseView) lookAt = base + heading * distance + Vector3{0, lookHeight, 0};
   return base - heading * distance + Vector3{0, height, 0};
 }
 
@@ -71,6 +75,13 @@ void BikeCamera::LateUpdate() {
   if (!placed_ || turned) return Snap();  // a look back is a cut, not a swing round
   Vector3 look;
   Vector3 want = Desired(look);
+  // Catching up at `sharpness` trails a moving bike by its speed over the sharpness: aim
+  // that much further on, so the bike stays as far away (and as big) at any speed.
+  if (const auto* body = target->GetComponent<Rigidbody>(); body && sharpness > 0) {
+    Vector3 v = body->velocity();
+    v.y = 0;
+    want = want + v * (1.0f / sharpness);
+  }
   float k = 1 - std::exp(-sharpness * Time::unscaledDeltaTime);
   transform().SetPosition(Vector3::LerpUnclamped(transform().position(), want, k));
   transform().LookAt(look);

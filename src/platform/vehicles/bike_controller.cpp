@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicles/bike_table.h"
 #include "platform/vehicles/sounds_setting.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ const ClassInfo& BikeController::StaticClass() {
           .Field("brakeForce", &BikeController::brakeForce)
           .Field("reverseSpeed", &BikeController::reverseSpeed)
           .Field("gearCount", &BikeController::gearCount)
+          .Field("leanRate", &BikeController::leanRate)
           .Field("riderMount", &BikeController::riderMount)
           .Field("leanPivot", &BikeController::leanPivot)
           .Field("crashed", &BikeController::crashed)
@@ -69,6 +71,12 @@ float BikeController::GearTopSpeed(int gear) const {
   float top = maxSpeed / 3.6f;
   if (gear <= 0) return reverseSpeed / 3.6f;
   return top * static_cast<float>(std::min(gear, gearCount)) / std::max(gearCount, 1);
+}
+
+float BikeController::PowerShare(float share) const {
+  share = std::clamp(share, 0.0f, 1.0f);
+  if (powerCurve.empty()) return 1 - share * share * share;
+  return PowerCurveAt(powerCurve, share);
 }
 
 void BikeController::UpdateGearAndRevs(float vf, float dt) {
@@ -113,8 +121,7 @@ void BikeController::FixedUpdate() {
   in.upright = !crashed;
   float top = maxSpeed / 3.6f;
   auto forwardDrive = [&](float limit) {
-    float share = std::clamp(vf / std::max(limit, 0.1f), 0.0f, 1.0f);
-    return driveForce * gas * (1 - share * share * share);
+    return driveForce * gas * PowerShare(vf / std::max(limit, 0.1f));
   };
   if (!crashed) {
     if (automaticGear) {
@@ -146,7 +153,7 @@ void BikeController::Update() {
   ApplySoundsToListener();
   if (music) music->ignoreListenerVolume = true;
   float target = crashed ? 0.0f : chassis_.state().lean;
-  lean_ += (target - lean_) * std::min(1.0f, Time::deltaTime * 8);
+  lean_ += (target - lean_) * std::min(1.0f, Time::deltaTime * leanRate);
   if (leanPivot) leanPivot->transform().SetLocalEulerAngles({0, 0, -lean_});
   if (engineSound) {
     engineSound->pitch = 0.55f + 1.45f * std::clamp((rpm_ - idleRpm) / std::max(maxRpm - idleRpm, 1.0f), 0.0f, 1.0f);

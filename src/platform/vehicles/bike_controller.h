@@ -4,6 +4,9 @@
 // itself; in manual mode ShiftUp/ShiftDown choose the gear (0 is reverse) and ToggleNeutral
 // frees the engine. Every frame it applies the player's "Sounds" setting to the global
 // listener and keeps `music` (the race music) ignoring the listener volume.
+#include <utility>
+#include <vector>
+
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
 #include "platform/vehicles/bike_chassis.h"
@@ -36,6 +39,10 @@ class BikeController : public Component {
   int gearCount = 6;
   float idleRpm = 1200, maxRpm = 10500, shiftUpRpm = 9300, shiftDownRpm = 5200;
   float shiftTime = 0.12f;     // seconds without drive while the automatic gearbox shifts
+  // Share of driveForce by share of maxSpeed, as rising points; empty: the force falls off as
+  // 1 - share³.
+  std::vector<std::pair<float, float>> powerCurve;
+  float leanRate = 8;          // 1/s: how quickly the shown lean follows the bend
   GameObject* riderMount = nullptr;  // where the rider sits (the rider animation seats it here)
   GameObject* leanPivot = nullptr;   // the part of the model that leans into the bends
   BikeChassisSettings chassis;
@@ -73,6 +80,7 @@ class BikeController : public Component {
 
  private:
   float GearTopSpeed(int gear) const;  // m/s
+  float PowerShare(float speedShare) const;
   void UpdateGearAndRevs(float vf, float dt);
 
   Rigidbody* body_ = nullptr;

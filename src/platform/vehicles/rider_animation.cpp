@@ -67,6 +67,12 @@ void RiderAnimation::OnRightClipEnd() {
 }
 
 void RiderAnimation::Fall() {
+  // A rider on the ground kicks nobody: the kick in progress ends here and the foot goes dead.
+  OnLeftClipEnd();
+  OnRightClipEnd();
+  if (animator && (animator->currentState() == "LeftKick" || animator->currentState() == "RightKick") &&
+      animator->HasState("Ride"))
+    animator->Play("Ride");
   DisableRagdoll(true);
   if (animator) animator->SetEnabled(false);
   if (bike_) bike_->crashed = true;

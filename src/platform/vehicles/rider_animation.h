@@ -56,6 +56,8 @@ class RiderAnimation : public Component {
   bool hitRequest() const { return hitRequest_; }
   float restTimer() const { return restTimer_; }
   bool fallen() const { return restTimer_ > 0; }
+  // Down, or about to go down this frame: no kick can start or land.
+  bool down() const { return hitRequest_ || restTimer_ > 0; }
   BikeController* bike() const { return bike_; }
   Vector3 seatPosition() const { return seatPosition_; }
   Quaternion seatRotation() const { return seatRotation_; }

@@ -11,6 +11,7 @@ DrawSettings DrawSettingsFor(const QualityLevel& level, int index, int levelCoun
   s.shadowMapSize = s.shadowMode == 2 && level.shadowDistance > 60.0f ? 2048 : s.shadowMode == 2 ? 1024 : 512;
   s.msaaSamples = std::clamp(level.antiAliasing, 0, 8);
   s.drawDistance = 1300.0f * std::clamp(level.lodBias, 0.3f, 2.0f);
+  s.layerCullScale = std::clamp(level.lodBias, 0.3f, 2.0f);
   // The bottom third of the list saves fill rate and particles; the rest draws everything.
   int lowBand = std::max(1, levelCount / 3);
   if (index < lowBand) {

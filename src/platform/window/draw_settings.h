@@ -18,6 +18,7 @@ struct DrawSettings {
   int msaaSamples = 0;
   bool fxaa = false;             // where multisampling is off
   float drawDistance = 1300.0f;  // metres: meshes beyond are not drawn, and the fog ends there
+  float layerCullScale = 1.0f;   // of RenderSettings' layer cull distances
 };
 
 // From a quality level and its place in the list (index 0 is the lowest).

@@ -27,6 +27,12 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
     for (int r = 0; r < 3; ++r) out[c * 3 + r] = it(r, c);
 }
 
+// As the mesh shader decodes its colours (a gamma of 2), for colours set once a draw.
+Color ToLinear(const Color& c) {
+  auto f = [](float v) { return v * v; };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
 Transform* FindDescendant(Transform& root, std::string_view name) {
   for (Transform* c : root.children()) {
     if (c->gameObject().name() == name) return c;
@@ -174,8 +180,10 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     const Material* m = item.materials.front();
     float distance = Vector3::Distance(model.MultiplyPoint3x4(mesh->bounds().center), eye);
     // Past the quality level's view (the fog has hidden it by then) nothing is drawn.
-    if (!camera.orthographic &&
-        distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > settings.drawDistance) {
+    float limit = settings.drawDistance;
+    if (float layer = RenderSettings::layerCullDistance(item.layer); layer > 0)
+      limit = std::min(limit, layer * settings.layerCullScale);
+    if (!camera.orthographic && distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > limit) {
       ++stats_.culled;
       continue;
     }
@@ -261,17 +269,17 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
   float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
   float sun = 1.0f - 0.55f * overcast;
-  meshProgram_.Set("uSunColor", Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1});
+  meshProgram_.Set("uSunColor", ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}));
   meshProgram_.Set("uAmbient", RenderSettings::ambientLight());
   meshProgram_.Set("uCameraPosition", eye_);
   const Color& z = sky_.zenith;
   const Color& h = sky_.horizon;
-  meshProgram_.Set("uSkyUp", Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1});
-  meshProgram_.Set("uSkyDown", Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
-                                     (sky_.ground.b + h.b) * 0.4f, 1});
+  meshProgram_.Set("uSkyUp", ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}));
+  meshProgram_.Set("uSkyDown", ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
+                                              (sky_.ground.b + h.b) * 0.4f, 1}));
   bool fog = RenderSettings::fog();
   meshProgram_.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
-  meshProgram_.Set("uFogColor", RenderSettings::fogColor());
+  meshProgram_.Set("uFogColor", ToLinear(RenderSettings::fogColor()));
   float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
   meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
                                          std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});

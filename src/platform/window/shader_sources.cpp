@@ -36,7 +36,8 @@ void main() {
 )";
 
 // Lighting is done in linear light and written back gamma-encoded: colours, textures and
-// vertex colours are authored as seen on screen (sRGB), so they are decoded first.
+// vertex colours are authored as seen on screen (sRGB), so they are decoded first. The
+// light, sky and fog colours arrive decoded already (once per draw, not per pixel).
 const char* const kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
@@ -57,14 +58,16 @@ uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
-uniform vec4 uSkyUp;            // the sky's light from above and from the ground (sRGB)
+uniform vec4 uSkyUp;            // the sky's light from above and from the ground
 uniform vec4 uSkyDown;
 uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
 
-vec3 Linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// A gamma of 2 (square in, square root out): within a few levels of the sRGB curve, and far
+// cheaper per pixel than pow on a software renderer.
+vec3 Linear(vec3 c) { return c * c; }
 
 float Lit() {
   if (uShadowMode == 0) return 1.0;
@@ -112,8 +115,8 @@ void main() {
     float shadow = diffuse > 0.0 ? Lit() : 1.0;
     // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
     float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
-    vec3 sky = mix(Linear(uSkyDown.rgb), Linear(uSkyUp.rgb), 0.5 + 0.5 * n.y) * ambientScale;
-    vec3 sun = Linear(uSunColor.rgb) * 2.2;
+    vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
+    vec3 sun = uSunColor.rgb * 2.2;
     rgb = albedo * (sky + sun * diffuse * shadow);
     if (uSurface == 1) {
       float gloss = vSurface.x;
@@ -123,8 +126,9 @@ void main() {
       float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
       rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
       // Smooth paint and chrome mirror the sky at grazing angles.
-      float fresnel = pow(1.0 - max(dot(n, toEye), 0.0), 4.0);
-      rgb += Linear(uSkyUp.rgb) * ambientScale * fresnel * gloss * 0.6;
+      float rim = 1.0 - max(dot(n, toEye), 0.0);
+      float fresnel = rim * rim * rim * rim;
+      rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
     }
   }
   if (uFogMode != 0) {
@@ -133,9 +137,9 @@ void main() {
     if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
     else if (uFogMode == 2) f = exp(-uFogParams.x * d);
     else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    rgb = mix(Linear(uFogColor.rgb), rgb, f);
+    rgb = mix(uFogColor.rgb, rgb, f);
   }
-  fragColor = vec4(pow(rgb, vec3(1.0 / 2.2)), base.a);
+  fragColor = vec4(sqrt(max(rgb, vec3(0.0))), base.a);
 }
 )";
 
@@ -189,7 +193,7 @@ void main() {
     float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
     rgb = texture(uTexture, vec2(u, v)).rgb * uZenith.rgb;
   } else if (dir.y >= 0.0) {
-    rgb = mix(uHorizon.rgb, uZenith.rgb, pow(dir.y, 0.5));
+    rgb = mix(uHorizon.rgb, uZenith.rgb, sqrt(dir.y));
     float sun = max(dot(dir, uToLight), 0.0);
     float clear = 1.0 - uClouds;
     rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);

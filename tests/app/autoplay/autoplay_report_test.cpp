@@ -16,11 +16,14 @@ TEST(AutoplayReport, OneJsonObjectWithTheFieldsInOrder) {
   r.wallSeconds = 7.5694;
   r.coins = 300;
   r.levelAt = 8;
+  r.overtakes = 11;
+  r.kicksGiven = 2;
+  r.kicksTaken = 3;
   EXPECT_EQ(ReportJson(r),
             R"({"level":7,"bike":2,"laps":2,"result":"win","place":1,"sim_seconds":194.383,"wall_seconds":7.569,)"
-            R"("coins":300,"levelAt":8,"saved":true})");
+            R"("coins":300,"levelAt":8,"saved":true,"overtakes":11,"kicks_given":2,"kicks_taken":3})");
   r.saved = false;
-  EXPECT_NE(ReportJson(r).find(R"("levelAt":8,"saved":false})"), std::string::npos);
+  EXPECT_NE(ReportJson(r).find(R"("levelAt":8,"saved":false,)"), std::string::npos);
   r.result = "none";
   r.place.reset();
   r.simSeconds = 600;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/sound_library.h"
 #include "platform/core/class_info.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -47,6 +49,11 @@ class AdHold : public ::testing::Test {
 TEST_F(AdHold, GameTimeStandsWhileTheAdShowsAndEverythingTheGameSetComesBackUntouched) {
   auto& probe = GameObject::Create("Timer").AddComponent<RaceClockProbe>();
   GameObject& pausePanel = GameObject::Create("PausePanel");
+  auto& music = GameObject::Create("Music").AddComponent<AudioSource>();
+  music.clip = SoundLibrary::Get("MenuMusic");
+  music.loop = true;
+  music.ignoreListenerPause = true;  // plays on through the player's pause, not through an ad
+  music.Play();
   world.Frame();
   probe.Invoke("Ring", 1.0f);
   world.RunFor(0.5);
@@ -63,13 +70,16 @@ TEST_F(AdHold, GameTimeStandsWhileTheAdShowsAndEverythingTheGameSetComesBackUnto
   EXPECT_TRUE(AudioSystem::Instance().heldForPlatform());
   EXPECT_FLOAT_EQ(probe.counted, before);
   EXPECT_EQ(Time::deltaTime, 0.0f);
+  const float heldAt = music.time();
+  world.RunFor(0.2);
+  EXPECT_FLOAT_EQ(music.time(), heldAt);  // the game's sound stands under the ad's
   // The game may set its own steps while the ad shows (an offer's time scale): they hold.
   Time::timeScale = 1;
   world.RunFor(0.5);
   EXPECT_FLOAT_EQ(probe.counted, before);
   EXPECT_EQ(probe.rings, 0);
 
-  world.RunFor(0.55);  // the ad ends at 4 s
+  world.RunFor(0.35);  // the ad ends at 4 s
   EXPECT_EQ(ended, 1);
   EXPECT_FALSE(world.gameTimeHeld());
   EXPECT_FALSE(AudioSystem::Instance().heldForPlatform());
@@ -78,6 +88,7 @@ TEST_F(AdHold, GameTimeStandsWhileTheAdShowsAndEverythingTheGameSetComesBackUnto
   EXPECT_TRUE(AudioListener::pause);
   EXPECT_TRUE(pausePanel.activeSelf());
   EXPECT_EQ(probe.rings, 0);
+  EXPECT_TRUE(music.isPlaying());
   world.RunFor(0.6);
   EXPECT_EQ(probe.rings, 1);  // the timed call ran on once game time came back
   EXPECT_NEAR(probe.counted, before + 0.65f, 0.05f);

@@ -66,6 +66,29 @@ TEST_F(ScreenFit, AFlowOfButtonsStaysInTheSafeAreaAndOutOfAReservedBannerOnEvery
   }
 }
 
+// A panel's title wider than the free part beside a medium rectangle shrinks on its own row,
+// so it is neither cut off at the screen's edge nor hidden under the ad; its buttons keep
+// the size the free part allows them.
+TEST_F(ScreenFit, ATitleWiderThanTheFreePartShrinksOnItsOwnRow) {
+  ScreenCover::Instance().SetSource("ads", [](int, int, std::vector<CoverBox>& out) {
+    out.push_back({"the medium rectangle", {340, 220, 600, 500}, true});
+  });
+  Transform& c = Canvas();
+  GameObject& panel = ui::CreatePanel("Panel", c, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+  panel.AddComponent<FlowLayout>();
+  Text& title = ui::CreateLabel("Title", panel.transform(), "LEVEL COMPLETE", {0, 220}, {640, 90}, 64);
+  GameObject& next = ui::CreateButton("Next", panel.transform(), "NEXT", {0, 0}, {260, 64}).gameObject();
+  EventSystem::Instance().Layout();
+  const Rect ad = ScreenCover::Instance().Boxes().front().rect;
+  const Rect screen{0, 0, 1280, 720};
+  Rect t = ScreenRectOf(title.gameObject());
+  EXPECT_TRUE(Inside(t, screen)) << t.ToString();
+  EXPECT_FALSE(Overlaps(t, ad)) << t.ToString();
+  EXPECT_LT(title.transform().localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(next.transform().localScale().x, 1.0f) << "the button is not shrunk for the title";
+  EXPECT_FALSE(Overlaps(t, ScreenRectOf(next)));
+}
+
 TEST_F(ScreenFit, ATouchOnABannerBelongsToTheAdAndAScriptedPressSaysWhatCoversTheButton) {
   Transform& c = Canvas();
   GameObject& play = ui::CreateButton("Play", c, "PLAY", {0, 330}, {200, 60}).gameObject();  // under the top edge

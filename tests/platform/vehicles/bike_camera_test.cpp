@@ -120,3 +120,36 @@ TEST_F(Fixture, ATouchButtonIsPressedWhileAnyFingerHoldsItAndNotOnceHidden) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Slow or fast, the bike stays as far from the camera (and so as big on screen).
+TEST_F(Fixture, TheBikeStaysAsFarAwayAtAnySpeedAndTheLookBackLooksDownTheRoadBehind) {
+  float apart[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    world_.reset();
+    world_ = std::make_unique<World>();
+    Scene s;
+    Build([&] { s = Make(true); });
+    auto* bike = s.bike->GetComponent<BikeController>();
+    bike->maxSpeed = run == 0 ? 40.0f : 160.0f;
+    bike->throttle = 1;
+    Seconds(14);
+    apart[run] = Vector3::Distance(s.camera->transform().position(), s.bike->transform().position());
+    if (run == 1) {
+      ASSERT_GT(bike->speed(), 140);
+      s.lookBack->GetComponent<TouchButton>()->OnPointerDown(PointerEventData{});
+      Frames(1);
+      const Vector3 heading = s.bike->transform().forward();
+      const Transform& cam = s.camera->transform();
+      const Vector3 toRider = (s.seat->transform().position() - cam.position()).normalized();
+      EXPECT_LT(Vector3::Dot(cam.forward(), heading), -0.95f) << "looking along the road behind";
+      EXPECT_LT(Vector3::Dot(cam.forward(), toRider), 0.995f) << "not straight at the rider";
+    }
+  }
+  EXPECT_NEAR(apart[1], apart[0], 0.5f);
+}
+
+}  // namespace
+}  // namespace engine

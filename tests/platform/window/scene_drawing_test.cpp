@@ -216,6 +216,22 @@ TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   }
 }
 
+TEST_F(SceneDrawingTest, ALayersCullDistanceShrinksWithTheQualityLevel) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
+    MakeBox("Scenery", {0, 0, 150}, {4, 4, 4}, Color::white()).gameObject().layer = 9;
+  });
+  RenderSettings::SetLayerCullDistance(9, 100);  // lodBias 0.7 at Medium: 70 m; 2 at Ultra: 200 m
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  Capture();
+  EXPECT_EQ(renderer_->stats().scene.meshes, 0);
+  QualitySettings::SetQualityLevel(5);
+  Capture();
+  EXPECT_EQ(renderer_->stats().scene.meshes, 1);
+  RenderSettings::SetLayerCullDistance(9, 0);
+}
+
 TEST(NoiseTexture, TilesSeamlesslyAndSpreadsOverTheRange) {
   std::vector<uint8_t> t = NoiseTexels();
   ASSERT_EQ(t.size(), static_cast<size_t>(kNoiseSize * kNoiseSize));

@@ -226,7 +226,8 @@ void Simulation::RemoveCollider(Collider& c) {
   c.entry_ = nullptr;
   contacts_.ColliderRemoved(e->id);
   RemoveObject(*e);
-  if (e->role == Role::Child && e->owner) e->owner->dirty = true;
+  // A body keeps lists of its children and of the triggers riding on it: both must drop it.
+  if ((e->role == Role::Child || e->role == Role::Follower) && e->owner) e->owner->dirty = true;
   e->removed = true;
   SwapRemove(colliders_, e, deadColliders_);
   structureDirty_ = true;
