@@ -22,16 +22,17 @@ RecoveryAction StallRecovery::Watch(const RecoveryView& view) {
   slowFor_ = 0;
   ++stalls_;
   const engine::Vector3 apart = view.position - stallAt_;
-  const bool samePlace = attemptsHere_ > 0 && apart.magnitude() < settings_.samePlace;
-  attemptsHere_ = samePlace ? attemptsHere_ + 1 : 1;
-  stallAt_ = view.position;
+  const bool samePlace = stuckHere_ > 0 && apart.magnitude() < settings_.samePlace;
+  stuckHere_ = samePlace ? stuckHere_ + 1 : 1;
+  if (!samePlace) stallAt_ = view.position;
   turnSide_ = turnSide_ == 0 ? 0 : -turnSide_;
-  if ((view.tipped || attemptsHere_ > 1) && sinceReset_ > settings_.resetCooldown) {
+  // Every second stall at a place gets the reset button (a tipped bike at once).
+  if ((view.tipped || stuckHere_ % 2 == 0) && sinceReset_ > settings_.resetCooldown) {
     sinceReset_ = 0;
-    attemptsHere_ = 0;
     return RecoveryAction::Reset;
   }
-  backOff_ = settings_.backOffSeconds;
+  // Wedged here after a reset too: back out further before trying again.
+  backOff_ = stuckHere_ > 2 ? settings_.longBackOffSeconds : settings_.backOffSeconds;
   return RecoveryAction::BackOff;
 }
 

@@ -4,7 +4,8 @@
 // against a wall, turned round in a ditch, wedged against a rival), or when it lies tipped
 // over. The first stall at a place backs it off: the brake reverses it for `backOffSeconds`
 // with the steering the other way round, which swings the nose toward where it wants to go.
-// A second stall at the same place, or a tipped bike, gets the reset button. Each stall also
+// A second stall at the same place, or a tipped bike, gets the reset button; after that the
+// stalls there alternate a longer back-off and the reset. Each stall also
 // flips the way it turns round when it faces away from its aim, so a bike that turned into
 // a wall tries the other way next. A rider who is down is waiting out the fall: nothing is
 // counted then.
@@ -16,6 +17,7 @@ struct RecoverySettings {
   float stallSpeed = 30.0f / 3.6f;  // m/s
   float stallSeconds = 1.2f;
   float backOffSeconds = 1.4f;
+  float longBackOffSeconds = 3.0f;  // once backing off and a reset have both failed there
   float samePlace = 15.0f;          // metres: a stall this near the last one is the same stall
   float resetCooldown = 1.6f;       // seconds the reset button needs between taps
 };
@@ -52,7 +54,7 @@ class StallRecovery {
   float sinceReset_ = 1e9f;
   int turnSide_ = 0;
   int stalls_ = 0;
-  int attemptsHere_ = 0;
+  int stuckHere_ = 0;  // stalls in a row at stallAt_
   engine::Vector3 stallAt_;
 };
 

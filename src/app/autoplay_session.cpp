@@ -390,7 +390,14 @@ bool AutoplaySession::RunRace(RaceReport& report, std::string& error) {
   // below ends the race undecided rather than running for ever.
   const double realLimit = settings_.maxSeconds * 3 + 120;
   while (phase_ != RacePhase::ResultShown && phase_ != RacePhase::OutOfTime) {
-    Frame();
+    if (settings_.raceFrameSeconds && phase_ == RacePhase::Racing) {
+      const auto start = std::chrono::steady_clock::now();
+      Frame();
+      settings_.raceFrameSeconds->push_back(
+          std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+    } else {
+      Frame();
+    }
     const double real = Time::realtimeSinceStartup;
     if (phase_ == RacePhase::Loading && real - loadRequestedReal_ > kLoadLimit) {
       error = std::string("the race scene \"") + kRaceScene + "\" did not come up with a race controller";

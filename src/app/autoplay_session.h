@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay_pilot.h"
 #include "app/autoplay_report.h"
@@ -35,6 +36,8 @@ struct AutoplaySettings {
   // Told every few seconds of race time how the ride goes (null: nothing is told).
   std::function<void(const std::string&)> trace;
   double traceEvery = 5;
+  // When set, the wall time of each frame ridden (the racing phase) is appended, in seconds.
+  std::vector<float>* raceFrameSeconds = nullptr;
 };
 
 enum class RacePhase {

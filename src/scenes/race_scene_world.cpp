@@ -15,6 +15,7 @@
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/track_assets.h"
+#include "scenes/track_builder.h"
 #include "scenes/track_dressing.h"
 #include "scenes/track_mesh.h"
 #include "scenes/track_visuals.h"
@@ -229,7 +230,9 @@ void BuildRaceWorld(RaceSceneParts& parts) {
     engine::Debug::LogError("The race world could not be built: " + TrackAssetsError());
     return;
   }
-  parts.track = BuildTrackScene(*set);
+  TrackBuildOptions options;
+  options.meshes = &TrackAssetMeshes();
+  parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
   DressRacedTrack(*set, t);
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "scenes/track_json.h"
+#include "scenes/track_mesh_store.h"
 
 #ifndef BIKERACE_ASSET_DIR
 #define BIKERACE_ASSET_DIR "assets"
@@ -32,6 +33,7 @@ struct Cache {
   bool tried = false;
   std::shared_ptr<const TrackSet> set;
   std::string error;
+  TrackMeshStore meshes;  // of `set`, which never changes once loaded
 };
 
 Cache& TheCache() {
@@ -103,6 +105,8 @@ std::shared_ptr<const TrackSet> TrackAssets() {
   }
   return c.set;
 }
+
+TrackMeshStore& TrackAssetMeshes() { return TheCache().meshes; }
 
 const std::string& TrackAssetsError() {
   TrackAssets();

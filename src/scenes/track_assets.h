@@ -7,6 +7,8 @@
 
 namespace game {
 
+class TrackMeshStore;
+
 // $BIKERACE_ASSETS/tracks when that is set, else the assets folder the game was built with.
 std::string TrackAssetDirectory();
 
@@ -24,5 +26,8 @@ bool CheckRaceRequirements(const TrackSet& set, std::string& error);
 // cannot be read; the reason is logged once and returned by TrackAssetsError().
 std::shared_ptr<const TrackSet> TrackAssets();
 const std::string& TrackAssetsError();
+
+// The road and terrain pieces of TrackAssets(), kept for the process.
+TrackMeshStore& TrackAssetMeshes();
 
 }  // namespace game

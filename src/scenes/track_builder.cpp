@@ -11,6 +11,7 @@
 #include "platform/vehicles/waypoint_container.h"
 #include "scenes/track_geometry.h"
 #include "scenes/track_mesh.h"
+#include "scenes/track_mesh_store.h"
 #include "scenes/track_visuals.h"
 
 namespace game {
@@ -57,30 +58,42 @@ GameObject& TriggerBox(const std::string& name, GameObject& parent, const TrackB
   return o;
 }
 
-void MeshObject(GameObject& o, const TrackMeshPiece& piece, bool visuals) {
-  auto col = std::make_shared<engine::CollisionMesh>();
-  col->vertices = piece.collide.vertices;
-  col->triangles = piece.collide.triangles;
-  o.AddComponent<engine::MeshCollider>().SetMesh(std::move(col));
-  if (visuals) AttachTrackMesh(o, piece.draw);
+void MeshObject(GameObject& o, SharedTrackPiece& piece, bool visuals) {
+  o.AddComponent<engine::MeshCollider>().SetMesh(piece.collide);
+  if (!visuals) return;
+  if (!piece.draw) {
+    piece.draw = MakeTrackMesh(piece.drawData);
+    piece.drawData = {};
+  }
+  AttachTrackMesh(o, piece.draw);
 }
 
-void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain& terrain, bool visuals) {
+void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain& terrain, bool visuals,
+               TrackMeshStore& store) {
   int n = static_cast<int>(course.points.size());
   for (int first = 0, k = 0; first < n; first += kRoadSegmentsPerPiece, ++k) {
     int count = std::min(kRoadSegmentsPerPiece, n - first);
     GameObject& piece = Child(Numbered("Road ", k), parent);
-    MeshObject(piece, BuildRoadPiece(course, terrain, first, count), visuals);
+    std::string key = "road ";
+    key += course.name;
+    key += ' ';
+    key += std::to_string(first);
+    MeshObject(piece, store.Piece(key, [&] { return BuildRoadPiece(course, terrain, first, count); }), visuals);
   }
 }
 
-void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals) {
+void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals, TrackMeshStore& store) {
   for (int j = 0; j < t.rows - 1; j += kTerrainCellsPerPiece)
     for (int i = 0; i < t.columns - 1; i += kTerrainCellsPerPiece) {
-      GameObject& piece = Child(Numbered("Terrain ", i / kTerrainCellsPerPiece) + "," +
-                                    std::to_string(j / kTerrainCellsPerPiece),
-                                parent);
-      MeshObject(piece, BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece), visuals);
+      const std::string cell = std::to_string(i / kTerrainCellsPerPiece) + "," + std::to_string(j / kTerrainCellsPerPiece);
+      std::string name = "Terrain ", key = "terrain ";
+      name += cell;
+      key += cell;
+      GameObject& piece = Child(name, parent);
+      SharedTrackPiece& shared = store.Piece(key, [&] {
+        return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece);
+      });
+      MeshObject(piece, shared, visuals);
     }
 }
 
@@ -98,9 +111,9 @@ void BuildProp(GameObject& parent, const TrackBox& box, const std::string& theme
 }
 
 void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse& course, const TrackTerrain& terrain,
-                const TrackBuildOptions& opt) {
+                const TrackBuildOptions& opt, TrackMeshStore& store) {
   GameObject& road = Child("Road", track);
-  BuildRoad(road, course, terrain, opt.visuals);
+  BuildRoad(road, course, terrain, opt.visuals, store);
   GameObject& volumes = Child("RoadVolumes", track);
   for (size_t i = 0; i < course.roadVolumes.size(); ++i)
     TriggerBox(Numbered("roads ", i), volumes, course.roadVolumes[i], kRoadVolumeTag);
@@ -175,6 +188,8 @@ GameObject* TrackSceneObjects::track(const std::string& name) const {
 
 TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& opt) {
   TrackSceneObjects out;
+  TrackMeshStore ownStore;
+  TrackMeshStore& store = opt.meshes ? *opt.meshes : ownStore;
   const TrackWorld& w = set.world;
   std::map<std::string, CourseGeometry> geometry;
   for (const auto& c : w.courses) geometry.emplace(c.name, CourseGeometry(c));
@@ -186,12 +201,12 @@ TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& 
   // The world: terrain, and roads no layout owns (they are always there).
   out.world = &GameObject::Create("World");
   GameObject& terrain = Child("Terrain", *out.world);
-  BuildTerrain(terrain, w.terrain, opt.visuals);
+  BuildTerrain(terrain, w.terrain, opt.visuals, store);
   std::set<std::string> owned;
   for (const auto& t : set.tracks) owned.insert(t.course);
   GameObject& roads = Child("Roads", *out.world);
   for (const auto& c : w.courses)
-    if (!owned.count(c.name)) BuildRoad(Child(c.name, roads), c, w.terrain, opt.visuals);
+    if (!owned.count(c.name)) BuildRoad(Child(c.name, roads), c, w.terrain, opt.visuals, store);
 
   // The layouts, in name order track1..track7, switched on by the race per level.
   std::vector<const TrackLayout*> layouts;
@@ -202,7 +217,7 @@ TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& 
   for (const TrackLayout* t : layouts) {
     GameObject& track = GameObject::Create(t->name);
     track.SetActive(false);
-    if (const TrackCourse* c = w.FindCourse(t->course); c && wanted(t->name)) BuildTrack(track, *t, *c, w.terrain, opt);
+    if (const TrackCourse* c = w.FindCourse(t->course); c && wanted(t->name)) BuildTrack(track, *t, *c, w.terrain, opt, store);
     out.tracks.push_back(&track);
   }
 

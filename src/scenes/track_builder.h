@@ -17,11 +17,16 @@ class GameObject;
 
 namespace game {
 
+class TrackMeshStore;
+
 struct TrackBuildOptions {
   bool visuals = true;   // meshes and cameras (physics-only tests may leave them out)
   bool scenery = true;   // trees, houses and the like
   // Only these tracks get their objects (all when empty); the rest stay empty shells.
   std::vector<std::string> onlyTracks;
+  // Where the road and terrain pieces are kept from one build to the next (each build makes
+  // its own when null).
+  TrackMeshStore* meshes = nullptr;
 };
 
 struct TrackSceneObjects {

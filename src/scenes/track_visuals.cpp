@@ -85,7 +85,7 @@ Palette PaletteOf(const std::string& theme) {
 
 }  // namespace
 
-void AttachTrackMesh(GameObject& o, const TrackMeshData& data) {
+std::shared_ptr<Mesh> MakeTrackMesh(const TrackMeshData& data) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = data.name;
   mesh->vertices = data.vertices;
@@ -94,8 +94,12 @@ void AttachTrackMesh(GameObject& o, const TrackMeshData& data) {
   mesh->triangles = data.triangles;
   mesh->RecalculateNormals();
   mesh->MarkModified();
-  bool ground = data.name.rfind("terrain", 0) == 0;
-  auto& r = engine::AddMeshRenderer(o, mesh, SurfaceMaterial(ground ? kGround : kAsphalt));
+  return mesh;
+}
+
+void AttachTrackMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
+  const bool ground = mesh->name.rfind("terrain", 0) == 0;
+  auto& r = engine::AddMeshRenderer(o, std::move(mesh), SurfaceMaterial(ground ? kGround : kAsphalt));
   r.shadowCastingMode = engine::ShadowCastingMode::Off;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drawn side of the race world: meshes with their materials, the look of each kind of
 // prop, and the track cameras. Kept apart from the physics side of the builder.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@
 
 namespace engine {
 class GameObject;
-}
+class Mesh;
+}  // namespace engine
 
 namespace game {
 
-// Draws `data` on `o` with vertex colours.
-void AttachTrackMesh(engine::GameObject& o, const TrackMeshData& data);
+// A drawn mesh of `data`, its normals worked out.
+std::shared_ptr<engine::Mesh> MakeTrackMesh(const TrackMeshData& data);
+// Draws `mesh` (a track piece, vertex-coloured) on `o`.
+void AttachTrackMesh(engine::GameObject& o, std::shared_ptr<engine::Mesh> mesh);
 
 // The roadside models (one root node per prop kind, each in a unit box standing on its origin).
 inline constexpr const char* kPropsModel = "props.glb";

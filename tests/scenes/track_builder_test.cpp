@@ -2,6 +2,8 @@
 // its fields, in the state it expects them, and roads that a bike can stand on.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/core/world.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -13,6 +15,7 @@
 #include "scenes/track_assets.h"
 #include "scenes/track_builder.h"
 #include "scenes/track_geometry.h"
+#include "scenes/track_mesh_store.h"
 
 namespace game {
 namespace {
@@ -153,6 +156,36 @@ TEST_F(BuiltTracks, TheGroundIsTheTerrainOfTheData) {
     ASSERT_TRUE(engine::Physics::Raycast({p.x, 1000, p.z}, Vector3::down(), hit, 2000));
     EXPECT_NEAR(hit.point.y, t.HeightAt(p.x, p.z), 0.05f);
   }
+}
+
+// The road and terrain pieces of a store are made once: a second build (a replay, the next
+// level) holds the very same collision and drawn meshes; a build without a store makes its own.
+TEST_F(BuiltTracks, AStoreSharesTheRoadAndTerrainMeshesBetweenBuilds) {
+  TrackMeshStore store;
+  TrackBuildOptions options;
+  options.meshes = &store;
+  auto meshesOf = [](const TrackSceneObjects& built) {
+    engine::Transform* road = built.tracks[0]->transform().Find("Road");
+    engine::Transform* ground = built.world->transform().Find("Terrain");
+    EXPECT_TRUE(road && ground && road->childCount() > 0 && ground->childCount() > 0);
+    GameObject& piece = road->GetChild(0)->gameObject();
+    GameObject& cell = ground->GetChild(0)->gameObject();
+    return std::make_tuple(piece.GetComponent<engine::MeshCollider>()->meshData().get(),
+                           piece.GetComponent<engine::MeshFilter>()->sharedMesh.get(),
+                           cell.GetComponent<engine::MeshCollider>()->meshData().get());
+  };
+  // Each build replaces the scene before it: what it holds is looked at while it stands.
+  decltype(meshesOf(objects_)) first, second, own;
+  world_->BuildScene("first", [&](engine::Scene&) { first = meshesOf(BuildTrackScene(*set_, options)); });
+  const size_t pieces = store.size();
+  EXPECT_GT(pieces, 7u);
+  world_->BuildScene("second", [&](engine::Scene&) { second = meshesOf(BuildTrackScene(*set_, options)); });
+  EXPECT_EQ(store.size(), pieces);
+  EXPECT_EQ(first, second);
+  EXPECT_NE(std::get<0>(first), nullptr);
+  EXPECT_NE(std::get<1>(first), nullptr);
+  world_->BuildScene("own", [&](engine::Scene&) { own = meshesOf(BuildTrackScene(*set_)); });
+  EXPECT_NE(std::get<0>(own), std::get<0>(first));
 }
 
 }  // namespace

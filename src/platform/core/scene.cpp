@@ -82,8 +82,10 @@ void Scene::UnindexTag(GameObject* o, const std::string& oldTag) {
 }
 
 void Scene::Unindex(GameObject* o) {
-  UnindexName(o, o->name());
-  UnindexTag(o, o->tag());
+  if (!tearingDown_) {
+    UnindexName(o, o->name());
+    UnindexTag(o, o->tag());
+  }
   if (live_ > 0) --live_;
 }
 
@@ -91,7 +93,7 @@ GameObject* Scene::FindByName(std::string_view name, bool activeOnly) const {
   auto it = byName_.find(name);
   if (it == byName_.end()) return nullptr;
   for (GameObject* o : it->second)
-    if (!activeOnly || o->activeInHierarchy()) return o;
+    if (!o->destroyed() && (!activeOnly || o->activeInHierarchy())) return o;
   return nullptr;
 }
 
@@ -99,7 +101,7 @@ GameObject* Scene::FindByTag(std::string_view tag, bool activeOnly) const {
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return nullptr;
   for (GameObject* o : it->second)
-    if (!activeOnly || o->activeInHierarchy()) return o;
+    if (!o->destroyed() && (!activeOnly || o->activeInHierarchy())) return o;
   return nullptr;
 }
 
@@ -107,7 +109,7 @@ void Scene::CollectByTag(std::string_view tag, bool activeOnly, std::vector<Game
   auto it = byTag_.find(tag);
   if (it == byTag_.end()) return;
   for (GameObject* o : it->second)
-    if (!activeOnly || o->activeInHierarchy()) out.push_back(o);
+    if (!o->destroyed() && (!activeOnly || o->activeInHierarchy())) out.push_back(o);
 }
 
 void SceneManager::LoadScene(const std::string& name) { World::current().LoadScene(name); }

@@ -46,6 +46,10 @@ class Scene {
   void IndexTag(GameObject* o);
   void UnindexTag(GameObject* o, const std::string& oldTag);
   void Unindex(GameObject* o);
+  // The whole scene is going: destroyed objects are left in the indexes (the lookups pass
+  // over them) rather than erased one at a time, which would shift the long lists once per
+  // object.
+  void BeginTeardown() { tearingDown_ = true; }
 
   std::string name_;
   int buildIndex_;
@@ -53,6 +57,7 @@ class Scene {
   // components to them never dangle within the scene's lifetime.
   std::vector<std::unique_ptr<GameObject>> objects_;
   size_t live_ = 0;
+  bool tearingDown_ = false;
   Index byName_;
   Index byTag_;
 };

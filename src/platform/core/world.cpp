@@ -100,6 +100,7 @@ void World::UnloadScene(Scene& s) {
   // An OnDestroy may make new objects in the scene going away: they go with it. A scene
   // that keeps doing so is finished off without hooks rather than left pointing at freed memory.
   constexpr int kHookedPasses = 8;
+  s.BeginTeardown();
   for (int pass = 0; pass <= kHookedPasses; ++pass) {
     std::vector<GameObject*> live = s.objects();
     if (live.empty()) break;

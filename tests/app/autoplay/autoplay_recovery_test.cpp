@@ -80,6 +80,21 @@ TEST(StallRecovery, AStallAgainAtTheSamePlaceGetsTheResetWithinFiveSeconds) {
   EXPECT_EQ(backOffs, 1);
   EXPECT_EQ(resets, 1);
   EXPECT_LT(seconds, 5.0f);
+  // Still wedged there after the reset: the next back-off is the longer one, then a reset again.
+  StallRecovery wedged;
+  std::vector<float> backOffTimes;
+  int resetsThere = 0;
+  float backing = 0;
+  for (float t = 0; t < 20; t += v.dt) {
+    const RecoveryAction a = wedged.Watch(v);
+    if (a == RecoveryAction::BackOff) backing += v.dt;
+    else if (backing > 0) backOffTimes.push_back(backing), backing = 0;
+    resetsThere += a == RecoveryAction::Reset;
+  }
+  ASSERT_GE(backOffTimes.size(), 2u);
+  EXPECT_NEAR(backOffTimes[0], wedged.settings().backOffSeconds, 0.1f);
+  EXPECT_NEAR(backOffTimes[1], wedged.settings().longBackOffSeconds, 0.1f);
+  EXPECT_GE(resetsThere, 2);
   // Somewhere else along the road a stall starts again with backing off.
   EXPECT_EQ(Watch(r, wall, 2.0f, {0, 0, 300}).back(), RecoveryAction::BackOff);
 }

@@ -34,6 +34,14 @@ size_t BytesOf(const MeshShapeData& d) {
 // The meshes built last, newest at the back, held past their colliders within a byte budget.
 class KeptMeshes {
  public:
+  // The very mesh given again (a scene built again from meshes its maker keeps): no need to
+  // look at its triangles.
+  std::shared_ptr<MeshShapeData> FindSame(const CollisionMesh& mesh, const Vector3& scale) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+      if ((*it)->mesh.get() == &mesh && (*it)->scale == scale) return *it;
+    return nullptr;
+  }
   std::shared_ptr<MeshShapeData> Find(const CollisionMesh& mesh, uint64_t hash, const Vector3& scale) {
     std::lock_guard<std::mutex> lock(mutex_);
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
@@ -90,6 +98,10 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
     if (s.mesh.lock() == mesh && s.scale == scale)
       if (auto d = s.data.lock()) return d;
 
+  if (auto same = Kept().FindSame(*mesh, scale)) {
+    slots_.push_back({mesh, scale, same});
+    return same;
+  }
   problem = mesh->Problem();
   if (!problem.empty()) return nullptr;
 

@@ -1,0 +1,36 @@
+#pragma once
+// The road and terrain pieces of a track set, made once per process and shared by every
+// race scene built from it: the collision mesh (whose tree the physics keeps by it) and the
+// drawn mesh are the same objects from one load to the next, so a replay or the next level
+// only makes the scene objects that hold them.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "scenes/track_mesh.h"
+
+namespace engine {
+struct CollisionMesh;
+class Mesh;
+}  // namespace engine
+
+namespace game {
+
+struct SharedTrackPiece {
+  std::shared_ptr<const engine::CollisionMesh> collide;
+  std::shared_ptr<engine::Mesh> draw;  // made when first drawn
+  TrackMeshData drawData;              // what `draw` is made from, until then
+};
+
+class TrackMeshStore {
+ public:
+  // The piece called `key`, made by `make` the first time it is asked for.
+  SharedTrackPiece& Piece(const std::string& key, const std::function<TrackMeshPiece()>& make);
+  size_t size() const { return pieces_.size(); }
+
+ private:
+  std::map<std::string, SharedTrackPiece> pieces_;
+};
+
+}  // namespace game
