@@ -27,6 +27,7 @@
 #include "platform/vehicles/bike_engine_sound.h"
 #include "race/countdown_beeps.h"
 #include "race/play.h"
+#include "scenes/race_riders_fixture.h"
 #include "scenes/race_scene.h"
 
 namespace game {
@@ -34,51 +35,8 @@ namespace {
 
 using engine::GameObject;
 
-class RaceScene : public ::testing::Test {
- protected:
-  RaceScene() : prefs_(engine::PrefsStore::InMemory()) {
-    engine::PlayerPrefs::SetStore(prefs_.get());
-    // The rate-us prompt pauses every few race starts; these races must run on.
-    engine::PlayerPrefs::SetInt("IsWeRated", 1);
-    engine::LogSink::Instance().Clear();
-    engine::AudioListener::Reset();
-    GameManager::ResetForNewRun();
-    auto empty = [](engine::Scene&) { GameObject::Create("SceneRoot"); };
-    world.SetBuildList({{"Startup", empty},
-                        {"0_MainMenu", empty},
-                        {"Garage", empty},
-                        {"Loading Screen", empty},
-                        {"4_Gamplay", BuildRaceScene}});
-  }
-  ~RaceScene() override {
-    engine::PlayerPrefs::SetStore(nullptr);
-    engine::AudioListener::Reset();
-    GameManager::ResetForNewRun();
-    engine::Time::timeScale = 1.0f;
-  }
-
-  play& Race(int level, int bike = 1) {
-    GameManager::currentLevel = level;
-    engine::PlayerPrefs::SetInt("thatbike", bike);
-    world.LoadScene("4_Gamplay");
-    world.Frame();
-    start_ = engine::Time::time;
-    if (!play::playScript) throw std::runtime_error("the race scene has no race controller");
-    return *play::playScript;
-  }
-  void RunTo(double raceSeconds) {
-    while (engine::Time::time - start_ < raceSeconds) world.Frame();
-  }
-  GameObject& Obj(const std::string& path) {
-    GameObject* o = world.FindPath(path, true);
-    if (!o) throw std::runtime_error("the race scene has no object " + path);
-    return *o;
-  }
-
-  std::unique_ptr<engine::PrefsStore> prefs_;
-  engine::World world;
-  double start_ = 0;
-};
+// The race scene as the game loads it (the riders' fixture: fresh settings and game state).
+class RaceScene : public testing::RaceRidersTest {};
 
 TEST_F(RaceScene, EveryReferenceOfTheControllerIsSet) {
   play& p = Race(0);
