@@ -96,9 +96,12 @@ void LevelButton(MenuScript& menu, MainMenuCanvas& locks, engine::Transform& pan
   menu.greenbuttons.push_back(&marker.gameObject());
   if (level == 0) return;
   b.interactable = false;
-  engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLock);
+  // The lock covers the tile's own number, so it says the level itself: a number showing
+  // through a see-through lock read as garbled text.
+  engine::Image& lock = ui::CreateImage("Lock", b.transform(), {0, 0}, {200, 110}, kLockCover);
   lock.raycastTarget = false;
-  ui::CreateText("Text", lock.transform(), "LOCKED", {0, 0}, {200, 40}, 24).raycastTarget = false;
+  ui::CreateText("Text", lock.transform(), std::string(kLockIcon) + " " + std::to_string(level + 1), {0, 0}, {200, 40}, 24)
+      .raycastTarget = false;
   locks.lvlButtons.push_back(&b);
   locks.LockedImage.push_back(&lock.gameObject());
 }

@@ -22,7 +22,8 @@ inline constexpr engine::Color kPanel{0.08f, 0.1f, 0.17f, 1.0f};
 inline constexpr engine::Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
 inline constexpr engine::Color kButton{0.18f, 0.42f, 0.85f, 1.0f};
 inline constexpr engine::Color kMarker{0.2f, 0.85f, 0.3f, 1.0f};
-inline constexpr engine::Color kLock{0.05f, 0.05f, 0.05f, 0.75f};
+inline constexpr engine::Color kLockCover{0.08f, 0.09f, 0.13f, 1.0f};
+inline constexpr const char* kLockIcon = "\xef\x80\xa3";  // Font Awesome's padlock
 
 void Camera();
 engine::Transform& Canvas();
