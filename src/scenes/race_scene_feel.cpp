@@ -82,9 +82,14 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
   knock.flash = &flash;
   knock.caption = &caption;
   knock.sparks = &sparks;
-  knock.Watch({[] {
-                 GameObject* bike = PlayerBike();
-                 auto* rider = bike ? bike->GetComponentInChildren<engine::RiderAnimation>(true) : nullptr;
+  // Asked every frame: the rider is looked up once per bike (the race picks the player's at
+  // its start), not by a walk of the bike's hierarchy each time.
+  knock.Watch({[bike = static_cast<GameObject*>(nullptr), rider = static_cast<engine::RiderAnimation*>(nullptr)]() mutable {
+                 GameObject* now = PlayerBike();
+                 if (now != bike) {
+                   bike = now;
+                   rider = bike ? bike->GetComponentInChildren<engine::RiderAnimation>(true) : nullptr;
+                 }
                  return rider && rider->fallen();
                },
                PlayerBikeTransform, true});

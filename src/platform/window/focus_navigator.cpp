@@ -26,7 +26,7 @@ std::vector<Button*> ButtonsOnScreen() {
 }  // namespace
 
 bool FocusNavigator::Usable(const Button& b) const {
-  return b.isActiveAndEnabled() && b.gameObject().activeInHierarchy() && b.IsInteractable() &&
+  return b.isActiveAndEnabled() && b.IsInteractable() &&
          b.gameObject().GetComponent<RectTransform>() && EventSystem::TakesInput(b.gameObject());
 }
 
