@@ -5,6 +5,7 @@
 #include "menus/bike_stat_bars.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/safe_area.h"
 #include "platform/ui/ui_factory.h"
 
 namespace game {
@@ -18,8 +19,10 @@ namespace {
 constexpr Color kPanel{0.05f, 0.06f, 0.1f, 0.7f};
 constexpr Color kTrack{1, 1, 1, 0.15f};
 constexpr Color kFill{1.0f, 0.8f, 0.1f, 1.0f};
-// Bottom left: right of the screen edge, below the left arrow, left of the select lock.
-constexpr Vector2 kAt{-420, -200};
+// Bottom left, from the safe area's corner: below the left arrow, left of the select lock.
+// Anchored and shrunk like the rest of the garage's interface, so no screen shape cuts it off.
+constexpr Vector2 kAt{220, 160};
+constexpr float kFitWidth = 1160;  // as the garage's interface
 constexpr Vector2 kSize{340, 200};
 }  // namespace
 
@@ -28,6 +31,8 @@ void BuildGarageStats(garagescript& garage) {
   if (!canvas) return;
   engine::Image& panel = ui::CreateImage("BikeStats", canvas->transform(), kAt, kSize, kPanel);
   panel.raycastTarget = false;
+  panel.rectTransform()->Set({0, 0}, {0, 0}, kAt, kSize);
+  panel.gameObject().AddComponent<engine::SafeAnchor>().fitWidth = kFitWidth;
   auto& stats = panel.gameObject().AddComponent<BikeStatBars>();
   stats.garage = &garage;
   stats.title = &ui::CreateLabel("Title", panel.transform(), "", {0, 78}, {330, 30}, 20, kFill);

@@ -44,8 +44,10 @@ GameObject& ExitDialog(MainMenu& menu, Transform& canvas) {
 // The privacy policy, open at every start until it is accepted.
 GameObject& PolicyPanel(MainMenu& menu, Transform& canvas) {
   GameObject& panel = Panel("policy", canvas, "PRIVACY POLICY", 3);
+  // One line wide enough for the sentence: a narrower box wrapped it into more lines than it
+  // holds and cut the end off. The panel's layout shrinks the row on a narrow screen.
   ui::CreateLabel("Body", panel.transform(), "We use ads and anonymous analytics to keep the game free.", {0, 80},
-                  {640, 60}, 28);
+                  {960, 60}, 28);
   Bound(&menu, "Accept", panel.transform(), "ACCEPT", "BtnAccept", {-330, -120}, {280, 72});
   Bound(&menu, "Decline", panel.transform(), "DECLINE", "BtnDecline", {0, -120}, {280, 72});
   Bound(&menu, "Visit", panel.transform(), "READ POLICY", "BtnSiteLink", {330, -120}, {280, 72});
