@@ -127,11 +127,12 @@ void BuildMenuBackdrop() {
   engine::RenderSettings::SetFogStartDistance(120);
   engine::RenderSettings::SetFogEndDistance(1400);
   camera.clearFlags = engine::CameraClearFlags::Skybox;
-  camera.fieldOfView = 40;
-  // A three-quarter view from the front left, the bike in the left third of the picture
-  // where the menu's buttons leave it free.
+  camera.fieldOfView = 50;
+  camera.fitAspect = 16.0f / 9.0f;  // the same framing on a squarer screen
+  // A three-quarter view from the front left, the bike at the picture's left edge where the
+  // menu's buttons leave it free.
   camera.transform().SetPosition({-4.2f, 1.2f, 3.6f});
-  camera.transform().LookAt(Vector3{-1.44f, 0.95f, -1.73f});
+  camera.transform().LookAt(Vector3{-2.0f, 0.95f, -2.2f});
 
   GameObject& set = GameObject::Create("MenuBackdrop");
   Slab(set, "Ground", {600, 0.1f, 600}, {0, -0.1f, 0}, {0.36f, 0.52f, 0.25f, 1}, 2);
