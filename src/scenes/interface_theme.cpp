@@ -118,7 +118,8 @@ void StyleCard(engine::Image& image) {
   }
   if (image.color.a < 0.5f) return;  // a light tint, meant to show through
   bool panel = rt->rect().width >= 200 && rt->rect().height >= 200;
-  image.cornerRadius = panel ? kCardRadius : std::clamp(ShortSide(image) * 0.2f, 6.0f, kCardRadius);
+  if (image.cornerRadius <= 0)  // a shape its builder chose (a disc, a capsule) stays
+    image.cornerRadius = panel ? kCardRadius : std::clamp(ShortSide(image) * 0.2f, 6.0f, kCardRadius);
   // A panel is opaque, so what lies behind never shows through its text; the race's small
   // read-outs stay see-through over the road.
   if (panel) image.color.a = 1.0f;
