@@ -9,6 +9,7 @@
 #include "platform/render/model_asset.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "riders/rider_gestures.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/sky_library.h"
 #include "scenes/track_visuals.h"
@@ -147,6 +148,8 @@ void BuildMenuBackdrop() {
   BuildBikeModel(bike, 0, Color{0.85f, 0.1f, 0.1f});
   GameObject& rider = GameObject::Create("Rider", &bike.transform());
   BuildRiderModel(rider, Color{0.12f, 0.12f, 0.14f});
+  // Every 3 s the rider waves one arm or hops on the seat.
+  AddRiderGestures(rider);
 }
 
 }  // namespace game
