@@ -16,11 +16,11 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kSide = 60.0f;  // metres along each side of the loop
+constexpr float kSide = kGameplayLoopSide;
 constexpr int kLaps = 20;       // route points listed for this many laps
 constexpr float kPace = 25.0f;  // km/h
 constexpr engine::Color kWall{0.55f, 0.5f, 0.42f};
-constexpr float kField = 95.0f; // metres from the middle to the wall round the field
+constexpr float kField = kGameplayField;
 
 GameObject& Zone(const std::string& name, const char* tag, const Vector3& at, float yaw, const Vector3& size) {
   GameObject& zone = GameObject::Create(name);

@@ -5,5 +5,9 @@ namespace engine {
 class GameObject;
 }
 namespace game {
+// The loop's corners are (0, 0), (0, side), (side, side) and (side, 0) on the ground; the
+// field round it is walled `field` metres out from the start.
+inline constexpr float kGameplayLoopSide = 60.0f;
+inline constexpr float kGameplayField = 95.0f;
 void RideGameplayLoop(engine::GameObject* const* bikes, int count);
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "platform/ui/ui_factory.h"
 #include "race/gameplayui.h"
 #include "scenes/gameplay_alt_riders.h"
+#include "scenes/gameplay_alt_set.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/scene_effects.h"
 
@@ -33,6 +34,7 @@ namespace {
 constexpr Color kGround{0.32f, 0.5f, 0.25f};
 constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.7f};
 constexpr Color kAccent{1.0f, 0.8f, 0.1f, 1.0f};
+constexpr Color kSuit{0.12f, 0.12f, 0.14f};
 constexpr Color kPaint[4] = {{0.85f, 0.1f, 0.1f}, {0.1f, 0.35f, 0.85f}, {0.1f, 0.65f, 0.2f}, {0.95f, 0.55f, 0.05f}};
 
 GameObject& Ground() {
@@ -53,6 +55,7 @@ GameObject& Bike(int i) {
   box.size = {0.5f, 0.8f, 1.9f};
   box.center = {0, 0.8f, 0};
   BuildBikeModel(bike, kPaint[i]);
+  BuildRiderModel(GameObject::Create("Rider", &bike.transform()), kSuit);
   return bike;
 }
 
@@ -80,13 +83,12 @@ void BuildGameplayAltScene(engine::Scene&) {
   GameObject& view = GameObject::Create("Main Camera");
   view.SetTag("MainCamera");
   view.AddComponent<engine::Camera>();
-  view.transform().SetPosition({0, 4, -10});
-  view.transform().LookAt(Vector3{0, 0.8f, 0});
 
   Ground();
   GameObject* bikes[4];
   for (int i = 0; i < 4; ++i) bikes[i] = &Bike(i);
   RideGameplayLoop(bikes, 4);
+  BuildGameplayAltSet(view, *bikes[0]);
 
   auto& click = GameObject::Create("ButtonSound").AddComponent<engine::AudioSource>();
   click.clip = engine::SoundLibrary::Get("ClickSound");

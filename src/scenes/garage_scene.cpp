@@ -42,6 +42,7 @@ void BuildView() {
   camera.backgroundColor = kBackdrop;
   ApplyShowroomLook(camera);
   camera.fieldOfView = 45;
+  camera.fitAspect = kShowroomFitAspect;
   view.transform().SetPosition({2.6f, 1.9f, -3.6f});
   view.transform().LookAt(Vector3{0, 0.75f, 0});
 

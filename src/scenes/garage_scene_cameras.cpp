@@ -24,6 +24,7 @@ void BuildGarageCameras() {
     lens.depth = 1;  // drawn over the main camera, under the interface
     lens.clearFlags = engine::CameraClearFlags::Depth;
     lens.fieldOfView = 45;
+    lens.fitAspect = kShowroomFitAspect;
     if (i == 1) cam.AddComponent<camerascript>().car = &centre;
     if (i == 2) cam.AddComponent<camerascript3>().car = &centre;
   }

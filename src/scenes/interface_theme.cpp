@@ -20,6 +20,7 @@ constexpr Color kPrimary{0.98f, 0.62f, 0.1f, 1.0f};    // the one thing to press
 constexpr Color kSecondary{0.2f, 0.42f, 0.9f, 1.0f};
 constexpr Color kCard{0.1f, 0.12f, 0.18f, 1.0f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.35f};
+constexpr Color kTextShadow{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr float kCardRadius = 18;
 
 // Font Awesome code points, as UTF-8.
@@ -117,7 +118,8 @@ void StyleCard(engine::Image& image) {
   }
   if (image.color.a < 0.5f) return;  // a light tint, meant to show through
   bool panel = rt->rect().width >= 200 && rt->rect().height >= 200;
-  image.cornerRadius = panel ? kCardRadius : std::clamp(ShortSide(image) * 0.2f, 6.0f, kCardRadius);
+  if (image.cornerRadius <= 0)  // a shape its builder chose (a disc, a capsule) stays
+    image.cornerRadius = panel ? kCardRadius : std::clamp(ShortSide(image) * 0.2f, 6.0f, kCardRadius);
   // A panel is opaque, so what lies behind never shows through its text; the race's small
   // read-outs stay see-through over the road.
   if (panel) image.color.a = 1.0f;
@@ -132,6 +134,13 @@ void StyleText(engine::Text& text) {
   if (text.gameObject().name() == "Text" && text.transform().parent() &&
       text.transform().parent()->gameObject().GetComponent<engine::Button>())
     return;  // button labels are styled with their button
+  // Captions and read-outs sit over the 3D view as often as over a panel: a soft shadow keeps
+  // light letters readable over a bright sky or a white road line.
+  if (text.shadowColor.a <= 0) {
+    text.shadowColor = kTextShadow;
+    float drop = text.fontSize >= 56 ? 3.0f : 2.0f;
+    text.shadowOffset = {drop, -drop};
+  }
   if (text.font != "DejaVuSans") return;  // a face chosen on purpose stays
   text.font = text.fontSize >= 56 ? kDisplayFont : kInterfaceFont;
   if (text.fontSize >= 56) text.fontStyle = engine::FontStyle::Bold;

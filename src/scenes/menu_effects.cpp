@@ -41,13 +41,20 @@ void BackgroundSound() {
 }
 
 void LoadingSpinners(engine::Transform& parent, float y) {
-  // The circle turns one way for good; the ring sweeps round in slowing 80-second turns.
+  // The disc turns one way for good, its notch showing it; round it, a dot on an unseen ring
+  // sweeps in slowing 80-second turns.
   engine::Image& circle = ui::CreateImage("LoadingCircle", parent, {0, y}, {96, 96}, menu_parts::kAccent);
   circle.raycastTarget = false;
-  ui::CreateImage("Notch", circle.transform(), {0, 40}, {16, 16}, menu_parts::kBackdrop).raycastTarget = false;
+  circle.cornerRadius = 48;
+  engine::Image& notch = ui::CreateImage("Notch", circle.transform(), {0, 30}, {18, 18}, menu_parts::kBackdrop);
+  notch.raycastTarget = false;
+  notch.cornerRadius = 9;
   circle.gameObject().AddComponent<LoadingCircle>().multiplier = 1;
-  engine::Image& ring = ui::CreateImage("Ring", parent, {0, y}, {150, 12}, menu_parts::kButton);
+  engine::Image& ring = ui::CreateImage("Ring", parent, {0, y}, {150, 150}, {0, 0, 0, 0});
   ring.raycastTarget = false;
+  engine::Image& dot = ui::CreateImage("Dot", ring.transform(), {0, 68}, {16, 16}, menu_parts::kButton);
+  dot.raycastTarget = false;
+  dot.cornerRadius = 8;
   ring.gameObject().AddComponent<RingMove>();
 }
 

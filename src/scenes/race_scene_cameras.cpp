@@ -20,6 +20,9 @@ engine::Camera& WorldCamera(GameObject& o, float depth) {
   auto& cam = o.AddComponent<engine::Camera>();
   cam.depth = depth;
   cam.fieldOfView = 60;
+  // Held upright, a phone would see a slot of road with the bike filling it: the view widens
+  // (to what a 3:4 screen sees) so the road ahead and the rivals beside stay in sight.
+  cam.fitAspect = 0.75f;
   cam.farClipPlane = 2500;
   cam.cullingMask &= ~(1 << kMapIconLayer);
   return cam;

@@ -19,6 +19,7 @@
 #include "platform/vehicles/touch_button.h"
 #include "race/countdown_beeps.h"
 #include "race/play.h"
+#include "race/result_place.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_ui_hud.h"
 
@@ -82,6 +83,12 @@ GameObject& Panel(const std::string& name, Transform& canvas, const std::string&
   flow.maxColumns = 4;
   panel.SetActive(false);
   return panel;
+}
+
+// A won race's panel says the place it was won in, under its title.
+void PlaceCaption(GameObject& panel) {
+  Label("Place", panel.transform(), "", {0, 160}, {600, 70}, 48).gameObject().SetActive(false);
+  panel.AddComponent<ResultPlace>();
 }
 
 // Panels that slide by a few local units (in at 0, parked at localY): their holder's rail
@@ -252,6 +259,7 @@ void BuildPanels(RaceSceneParts& parts, Transform& canvas) {
 
   p.LevelCompleted = &Panel("LevelCompleted", canvas, "LEVEL COMPLETE");
   Transform& won = p.LevelCompleted->transform();
+  PlaceCaption(*p.LevelCompleted);
   p.nxtlvl = &Bound(p, "Next", won, "NEXT LEVEL", "PlayNextLevel", {0, 80});
   p.Plyagn = &Bound(p, "PlayAgain", won, "PLAY AGAIN", "PlayThisLevel", {0, 0});
   p.menu2 = &Bound(p, "Menu", won, "MENU", "Menu", {0, -80});
@@ -266,6 +274,7 @@ void BuildPanels(RaceSceneParts& parts, Transform& canvas) {
   // Winning the last level keeps it as the current level: playing again races it again.
   p.GameCompleted = &Panel("GameCompleted", canvas, "GAME COMPLETED");
   Transform& done = p.GameCompleted->transform();
+  PlaceCaption(*p.GameCompleted);
   p.playagnlast = &Bound(p, "PlayAgain", done, "PLAY AGAIN", "ReplayLevel", {0, 40});
   p.menu4 = &Bound(p, "Menu", done, "MENU", "Menu", {0, -40});
 

@@ -11,6 +11,7 @@
 #include "platform/render/renderer.h"
 #include "riders/rider_gestures.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/set_pieces.h"
 #include "scenes/sky_library.h"
 #include "scenes/track_visuals.h"
 
@@ -62,31 +63,6 @@ std::shared_ptr<engine::Mesh> PoolMesh() {
   return shared;
 }
 
-std::shared_ptr<engine::Material> Surface(const Color& c, float detail) {
-  auto m = engine::Material::Create("VertexColor", c);
-  m->SetFloat("_Detail", detail);
-  return m;
-}
-
-void Slab(GameObject& parent, const char* name, const Vector3& size, const Vector3& at, const Color& c, float detail) {
-  static std::shared_ptr<engine::Mesh> box = engine::Mesh::Box({1, 1, 1});
-  GameObject& o = GameObject::Create(name, &parent.transform());
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalScale(size);
-  auto& r = engine::AddMeshRenderer(o, box, Surface(c, detail));
-  r.shadowCastingMode = engine::ShadowCastingMode::Off;
-}
-
-void Prop(GameObject& parent, const char* node, const Vector3& at, const Vector3& size, float yaw) {
-  auto props = engine::SharedModel(kPropsModel);
-  int index = props ? props->NodeIndex(node) : -1;
-  if (index < 0) return;
-  GameObject& spot = GameObject::Create(node, &parent.transform());
-  spot.transform().SetLocalPosition(at);
-  spot.transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
-  engine::InstantiateModelNode(*props, index, &spot.transform()).transform().SetLocalScale(size);
-}
-
 }  // namespace
 
 void ApplyShowroomLook(engine::Camera& camera) {
@@ -128,20 +104,21 @@ void BuildMenuBackdrop() {
   engine::RenderSettings::SetFogStartDistance(120);
   engine::RenderSettings::SetFogEndDistance(1400);
   camera.clearFlags = engine::CameraClearFlags::Skybox;
-  camera.fieldOfView = 40;
-  // A three-quarter view from the front left, the bike in the left third of the picture
-  // where the menu's buttons leave it free.
+  camera.fieldOfView = 50;
+  camera.fitAspect = 16.0f / 9.0f;  // the same framing on a squarer screen
+  // A three-quarter view from the front left, the bike at the picture's left edge where the
+  // menu's buttons leave it free.
   camera.transform().SetPosition({-4.2f, 1.2f, 3.6f});
-  camera.transform().LookAt(Vector3{-1.44f, 0.95f, -1.73f});
+  camera.transform().LookAt(Vector3{-2.0f, 0.95f, -2.2f});
 
   GameObject& set = GameObject::Create("MenuBackdrop");
-  Slab(set, "Ground", {600, 0.1f, 600}, {0, -0.1f, 0}, {0.36f, 0.52f, 0.25f, 1}, 2);
-  Slab(set, "Road", {9, 0.1f, 600}, {0, -0.04f, 0}, {0.22f, 0.22f, 0.24f, 1}, 1);
-  for (float x : {-4.0f, 4.0f}) Slab(set, "EdgeLine", {0.2f, 0.1f, 600}, {x, -0.035f, 0}, {0.92f, 0.92f, 0.88f, 1}, 0);
-  for (float z = -300; z < 300; z += 8) Slab(set, "Dash", {0.15f, 0.1f, 3}, {0, -0.035f, z}, {0.92f, 0.92f, 0.88f, 1}, 0);
+  SetSlab(set, "Ground", {600, 0.1f, 600}, {0, -0.1f, 0}, {0.36f, 0.52f, 0.25f, 1}, 2);
+  SetSlab(set, "Road", {9, 0.1f, 600}, {0, -0.04f, 0}, {0.22f, 0.22f, 0.24f, 1}, 1);
+  for (float x : {-4.0f, 4.0f}) SetSlab(set, "EdgeLine", {0.2f, 0.1f, 600}, {x, -0.035f, 0}, {0.92f, 0.92f, 0.88f, 1}, 0);
+  for (float z = -300; z < 300; z += 8) SetSlab(set, "Dash", {0.15f, 0.1f, 3}, {0, -0.035f, z}, {0.92f, 0.92f, 0.88f, 1}, 0);
   const float trees[][3] = {{-9, 14, 0}, {-12, 30, 40}, {8, 22, 90}, {11, 42, 200}, {-8, -6, 130}, {14, 6, 30}};
-  for (const auto& t : trees) Prop(set, "pine", {t[0], 0, t[1]}, {3.5f, 8, 3.5f}, t[2]);
-  Prop(set, "gantry", {0, 0, 26}, {13, 9, 1.2f}, 0);
+  for (const auto& t : trees) SetProp(set, "pine", {t[0], 0, t[1]}, {3.5f, 8, 3.5f}, t[2]);
+  SetProp(set, "gantry", {0, 0, 26}, {13, 9, 1.2f}, 0);
 
   GameObject& bike = GameObject::Create("Bike", &set.transform());
   bike.transform().SetLocalRotation(engine::Quaternion::Euler(0, -20, 0));

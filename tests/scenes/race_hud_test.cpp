@@ -97,5 +97,27 @@ TEST_F(RaceHud, TheSettingsMenuStepsEachChoiceAndTheRaceAppliesThem) {
   EXPECT_FLOAT_EQ(Find("ControllerButtons/Gas").GetComponent<engine::Image>()->color.a, 0.2f);
 }
 
+TEST_F(RaceHud, AWonRacesPanelSaysThePlaceAndTakesTheBigDisplayAway) {
+  LoadRace();
+  GameObject& places = Find("Positions");
+  GameObject& panel = *play::playScript->LevelCompleted;
+  GameObject& caption = Find("LevelCompleted/Place");
+  // No place shown over the track: the caption stays hidden.
+  panel.SetActive(true);
+  world.Frame();
+  EXPECT_FALSE(caption.activeSelf());
+  EXPECT_TRUE(places.activeSelf());
+  panel.SetActive(false);
+
+  Find("Positions/2nd").SetActive(true);
+  panel.SetActive(true);
+  world.Frame();
+  EXPECT_TRUE(caption.activeSelf());
+  EXPECT_EQ(caption.GetComponent<engine::Text>()->text, "2nd PLACE");
+  EXPECT_FALSE(places.activeSelf());
+  panel.SetActive(false);
+  EXPECT_TRUE(places.activeSelf());
+}
+
 }  // namespace
 }  // namespace game

@@ -20,6 +20,7 @@ const ClassInfo& Camera::StaticClass() {
   static const ClassInfo info =
       ClassInfo::Of<Camera>("Camera")
           .Field("fieldOfView", &Camera::fieldOfView)
+          .Field("fitAspect", &Camera::fitAspect)
           .Field("orthographic", &Camera::orthographic)
           .Field("orthographicSize", &Camera::orthographicSize)
           .Field("nearClipPlane", &Camera::nearClipPlane)
@@ -73,6 +74,13 @@ float Camera::aspect() const {
   return (r.width > 0 && r.height > 0) ? r.width / r.height : 1.0f;
 }
 
+float Camera::verticalFieldOfView() const {
+  float a = aspect();
+  if (fitAspect <= 0 || a >= fitAspect) return fieldOfView;
+  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f) * fitAspect / a;
+  return std::min(170.0f, 2.0f * std::atan(tanHalf) / kDeg2Rad);
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   const Transform& t = transform();
   Vector3 local = Quaternion::Inverse(t.rotation()) * (world - t.position());
@@ -81,7 +89,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     float s = orthographicSize != 0 ? orthographicSize : 1e-7f;
     return {local.x / (s * a) * 0.5f + 0.5f, local.y / s * 0.5f + 0.5f, local.z};
   }
-  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
   float z = SafeDepth(local.z);
   return {local.x / (z * tanHalf * a) * 0.5f + 0.5f, local.y / (z * tanHalf) * 0.5f + 0.5f, local.z};
 }
@@ -90,7 +98,7 @@ Vector3 Camera::ViewportToLocal(const Vector3& v) const {
   float a = aspect();
   float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f;
   if (orthographic) return {nx * orthographicSize * a, ny * orthographicSize, v.z};
-  float tanHalf = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+  float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
   return {nx * tanHalf * a * v.z, ny * tanHalf * v.z, v.z};
 }
 
@@ -135,7 +143,7 @@ Matrix4x4 Camera::projectionMatrix() const {
   if (orthographic)
     return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClipPlane,
                             farClipPlane);
-  return Matrix4x4::Perspective(fieldOfView, a, nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(verticalFieldOfView(), a, nearClipPlane, farClipPlane);
 }
 
 const ClassInfo& DepthOfField::StaticClass() {

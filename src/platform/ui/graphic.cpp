@@ -200,7 +200,8 @@ const ClassInfo& Text::StaticClass() {
                                               .Field("fontSize", &Text::fontSize)
                                               .Field("fontStyle", &Text::fontStyle)
                                               .Field("alignment", &Text::alignment)
-                                              .Field("lineSpacing", &Text::lineSpacing));
+                                              .Field("lineSpacing", &Text::lineSpacing)
+                                              .Field("shadowColor", &Text::shadowColor));
   return info;
 }
 

@@ -89,6 +89,10 @@ class Text : public Graphic {
   float lineSpacing = 1.0f;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+  // A drop shadow drawn under the glyphs at this offset (canvas units), so light text reads
+  // over a bright sky or a white road line; alpha 0 draws none.
+  Color shadowColor{0, 0, 0, 0};
+  Vector2 shadowOffset{2, -2};
 };
 
 }  // namespace engine

@@ -62,6 +62,17 @@ std::vector<UIDrawItem> EventSystem::CollectDrawList() {
           item.horizontalOverflow = text->horizontalOverflow;
           item.verticalOverflow = text->verticalOverflow;
           item.pixelScale = (tr.TransformPoint({0, 1, 0}) - tr.TransformPoint({0, 0, 0})).magnitude();
+          if (text->shadowColor.a > 0) {
+            // The same text moved by the offset, drawn first so the glyphs cover it; it fades
+            // with the text (its own colour, its group's alpha, its button's tint), so a text
+            // faded out leaves no dark ghost behind.
+            UIDrawItem shadow = item;
+            shadow.color = text->shadowColor;
+            shadow.color.a *= c.a;
+            Vector3 shift = tr.TransformPoint({text->shadowOffset.x, text->shadowOffset.y, 0}) - tr.TransformPoint({0, 0, 0});
+            for (Vector3& corner : shadow.corners) corner = corner + shift;
+            out.push_back(std::move(shadow));
+          }
         } else {
           std::vector<Image::Vertex> local;
           if (auto* image = dynamic_cast<Image*>(&g)) {

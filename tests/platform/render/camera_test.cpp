@@ -54,6 +54,26 @@ TEST(Camera, PerspectiveScaleFollowsFieldOfView) {
   ExpectNear(cam.WorldToScreenPoint({16.0f / 9.0f, 0, 1}), {1280, 360, 1});
 }
 
+TEST(Camera, FitAspectWidensTheViewOnNarrowScreensOnly) {
+  World w;
+  Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+  cam.fieldOfView = 90;
+  cam.fitAspect = 1.0f;
+  // Landscape: wider than the fit, the vertical field holds.
+  ExpectNear(cam.WorldToScreenPoint({0, 1, 1}), {640, 720, 1});
+  // Upright: the view is as wide as a square one's, so a point at the square view's right
+  // edge is at the screen's right edge, and the projection agrees with the point mapping.
+  ASSERT_TRUE(ScreenSize::Set(720, 1280));
+  ExpectNear(cam.WorldToScreenPoint({1, 0, 1}), {720, 640, 1});
+  EXPECT_GT(cam.verticalFieldOfView(), 90);
+  Vector3 ndc = (cam.projectionMatrix() * cam.worldToCameraMatrix()).MultiplyPoint({0.5f, 0.7f, 2});
+  Vector3 s = cam.WorldToScreenPoint({0.5f, 0.7f, 2});
+  EXPECT_NEAR((ndc.x + 1) * 0.5f * 720, s.x, 1e-2f);
+  EXPECT_NEAR((ndc.y + 1) * 0.5f * 1280, s.y, 1e-2f);
+  cam.fitAspect = 0;
+  EXPECT_FLOAT_EQ(cam.verticalFieldOfView(), 90);
+}
+
 TEST(Camera, ViewportRectPlacesAMiniMapInItsCorner) {
   World w;
   Camera& map = MakeCamera({0, 50, 0}, {90, 0, 0}, "Untagged");

@@ -92,6 +92,29 @@ TEST_F(UITest, RoundedImagesCutTheirCornersAndCastAShadow) {
   EXPECT_FLOAT_EQ(items[at].triangles[0].position.y, items[at + 1].triangles[0].position.y - 6);
 }
 
+TEST_F(UITest, TextCastsItsShadowUnderItself) {
+  Transform& c = Canvas();
+  Text& text = ui::CreateLabel("Caption", c, "POS", {0, 0}, {200, 60}, 30);
+  auto drawn = [&] {
+    std::vector<UIDrawItem> mine;
+    for (UIDrawItem& item : EventSystem::Instance().CollectDrawList())
+      if (item.object == &text.gameObject()) mine.push_back(std::move(item));
+    return mine;
+  };
+  EXPECT_EQ(drawn().size(), 1u);  // no shadow unless asked for
+  text.shadowColor = {0, 0, 0, 0.6f};
+  text.shadowOffset = {3, -3};
+  text.color.a = 0.5f;  // the shadow fades with the text
+  std::vector<UIDrawItem> both = drawn();
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].kind, UIDrawItem::Kind::Text);
+  EXPECT_EQ(both[0].text, "POS");
+  EXPECT_NEAR(both[0].color.a, 0.3f, 1e-5f);
+  float scale = both[1].pixelScale;
+  EXPECT_NEAR(both[0].corners[0].x - both[1].corners[0].x, 3 * scale, 1e-3f);
+  EXPECT_NEAR(both[0].corners[0].y - both[1].corners[0].y, -3 * scale, 1e-3f);
+}
+
 TEST_F(UITest, SliderFollowsThePointerAndReportsChanges) {
   Transform& c = Canvas();
   Slider& s = ui::CreateSlider("Focus", c, {0, 0}, {400, 20}, 0, 10, 2);
