@@ -1,9 +1,11 @@
 // The race camera and the three intro cameras around the level's start grid.
 #include <algorithm>
 
+#include "cameras/knockdown_nod.h"
 #include "core/game_manager.h"
 #include "platform/render/camera.h"
 #include "platform/vehicles/bike_camera.h"
+#include "platform/vehicles/rider_animation.h"
 #include "race/play.h"
 #include "race/play_levels.h"
 #include "scenes/race_scene_parts.h"
@@ -38,6 +40,22 @@ TrackPose GridOf(int level) {
   return pose;
 }
 
+// The camera nods when the player's rider goes down, kicked off or crashed.
+void NodOnKnockdowns(GameObject& camera) {
+  GameObject& pivot = GameObject::Create("CameraNod");
+  auto& nod = pivot.AddComponent<KnockdownNod>();
+  // The rider is looked up once per bike (the race picks the player's at its start).
+  nod.down = [bike = static_cast<GameObject*>(nullptr), rider = static_cast<engine::RiderAnimation*>(nullptr)]() mutable {
+    GameObject* now = play::playScript ? play::playScript->myBike : nullptr;
+    if (now != bike) {
+      bike = now;
+      rider = bike ? bike->GetComponentInChildren<engine::RiderAnimation>(true) : nullptr;
+    }
+    return rider && rider->fallen();
+  };
+  camera.AddComponent<FollowNod>().pivot = &pivot;
+}
+
 }  // namespace
 
 void BuildRaceCameras(RaceSceneParts& parts) {
@@ -48,6 +66,7 @@ void BuildRaceCameras(RaceSceneParts& parts) {
   main.AddComponent<engine::BikeCamera>().defaultTarget = [] {
     return play::playScript ? play::playScript->myBike : nullptr;
   };
+  NodOnKnockdowns(main);  // after the follow, which aims the camera afresh each frame
   parts.mainCamera = &main;
   parts.controller->m_camera = &main;
 
