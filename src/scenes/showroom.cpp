@@ -110,6 +110,12 @@ void BuildMenuBackdrop() {
   // menu's buttons leave it free.
   camera.transform().SetPosition({-4.2f, 1.2f, 3.6f});
   camera.transform().LookAt(Vector3{-2.0f, 0.95f, -2.2f});
+  // The settings' camera-focus slider moves this focus: on the bike at first, so the road
+  // and the trees far behind it go soft.
+  auto& lens = camera.gameObject().AddComponent<engine::DepthOfField>();
+  lens.focusDistance = kMenuFocusDistance;
+  lens.focalLength = 135;
+  lens.aperture = 2;
 
   GameObject& set = GameObject::Create("MenuBackdrop");
   SetSlab(set, "Ground", {600, 0.1f, 600}, {0, -0.1f, 0}, {0.36f, 0.52f, 0.25f, 1}, 2);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/depth_of_field_pass.h"
 #include "platform/window/fxaa_pass.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/overlay_drawer.h"
@@ -24,6 +25,7 @@ struct FrameStats {
   int overlayBoxes = 0;
   float resolutionScale = 1;
   bool fxaa = false;
+  bool depthOfField = false;
 };
 
 class FrameRenderer {
@@ -57,6 +59,7 @@ class FrameRenderer {
   UiDrawer ui_;
   OverlayDrawer overlay_;
   FxaaPass fxaa_;
+  DepthOfFieldPass depthOfField_;
   RenderTarget sceneTarget_;
   RenderTarget captureTarget_;
   FrameStats stats_;
