@@ -2,7 +2,9 @@
 // (Mesa's llvmpipe on a machine without a GPU): the autopilot rides level 5 on the forest
 // track (the most dressing of the seven) at a quality level, and each frame's drawing is
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
-// the draw calls of the 3D view, and how long the race scene took to load.
+// the median of each pass (the GL is finished after each to time it apart: shadow map, the
+// cameras' views, antialiasing or scaling copy, interface), the draw calls of the 3D view,
+// and how long the race scene took to load.
 //   build/release/bench/render/render_bench
 // llvmpipe draws on LP_NUM_THREADS threads (default: one per core); the figures in the README
 // state the count they were taken with.
@@ -53,8 +55,8 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames;
-  double loadMs = 0, draws = 0, culled = 0;
+  std::vector<double> frames, shadowPass, view, post, ui;
+  double loadMs = 0, draws = 0, culled = 0, triangles = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -68,6 +70,7 @@ void BM_RaceFrames(benchmark::State& state) {
     }
     engine::ScreenSize::Set(kWidth, kHeight);
     engine::FrameRenderer renderer;
+    renderer.SetPassTiming(true);
     engine::RenderTarget target;
     if (!renderer.Init(error) || !target.Ensure(kWidth, kHeight, 0)) {
       state.SkipWithError(("drawer: " + error).c_str());
@@ -93,8 +96,14 @@ void BM_RaceFrames(benchmark::State& state) {
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (i < kWarmFrames) continue;
       frames.push_back(ms);
+      const engine::FrameStats& stats = renderer.stats();
+      shadowPass.push_back(stats.scene.shadowMs);
+      view.push_back(stats.scene.viewMs);
+      post.push_back(stats.postMs);
+      ui.push_back(stats.uiMs);
       draws += renderer.stats().scene.meshes;
       culled += renderer.stats().scene.culled;
+      triangles += renderer.stats().scene.triangles;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
@@ -103,8 +112,14 @@ void BM_RaceFrames(benchmark::State& state) {
   double n = static_cast<double>(std::max<size_t>(1, frames.size()));
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
+  // Where the frame goes, pass by pass (medians; they need not add up to the frame's).
+  state.counters["shadow_ms"] = Percentile(shadowPass, 0.5);
+  state.counters["view_ms"] = Percentile(view, 0.5);
+  state.counters["post_ms"] = Percentile(post, 0.5);
+  state.counters["ui_ms"] = Percentile(ui, 0.5);
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
+  state.counters["triangles"] = triangles / n;
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

@@ -30,6 +30,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
   stats_ = FrameStats{};
   if (!ready_ || width < 1 || height < 1) return;
   if (ScreenSize::width() != width || ScreenSize::height() != height) ScreenSize::Set(width, height);
+  clock_.Start(timePasses_);
   DrawSettings settings = CurrentDrawSettings();
   stats_.resolutionScale = settings.resolutionScale;
   int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * settings.resolutionScale)));
@@ -38,6 +39,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     sceneTarget_.Bind();
     scene_.Draw(sw, sh, settings);
     stats_.scene = scene_.stats();
+    clock_.Lap();  // the view's own passes are timed by the scene drawer
     const RenderTarget& picture = depthOfField_.Apply(sceneTarget_);
     stats_.depthOfField = &picture != &sceneTarget_;
     if (settings.fxaa && picture.colorTexture()) {
@@ -46,6 +48,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     } else {
       picture.BlitTo(target, 0, 0, width, height);
     }
+    stats_.postMs = clock_.Lap();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (EventSystem* events = World::current().FindService<EventSystem>()) {
@@ -67,6 +70,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
   }
   overlay_.Draw(boxes, width, height);
   stats_.overlayBoxes = static_cast<int>(boxes.size());
+  stats_.uiMs = clock_.Lap();
   meshes_.Collect();
   textures_.Collect();
   gl::CheckErrors("frame");

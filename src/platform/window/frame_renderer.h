@@ -10,6 +10,7 @@
 #include "platform/window/fxaa_pass.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/overlay_drawer.h"
+#include "platform/window/pass_clock.h"
 #include "platform/window/png_writer.h"
 #include "platform/window/render_target.h"
 #include "platform/window/scene_drawer.h"
@@ -25,6 +26,9 @@ struct FrameStats {
   int overlayBoxes = 0;
   float resolutionScale = 1;
   bool fxaa = false;
+  // With pass timing on (SetPassTiming): milliseconds of the antialiasing or scaling copy to
+  // the target, and of the interface and overlays; the 3D view's own are in `scene`.
+  double postMs = 0, uiMs = 0;
   bool depthOfField = false;
 };
 
@@ -48,6 +52,11 @@ class FrameRenderer {
   // A line drawn over everything at the top-left corner (the frame-rate counter); empty for none.
   void SetCornerText(std::string text) { cornerText_ = std::move(text); }
   SceneDrawer& scene() { return scene_; }
+  // Waits for the GL after each pass to time it apart (the render benchmark's breakdown).
+  void SetPassTiming(bool on) {
+    timePasses_ = on;
+    scene_.SetPassTiming(on);
+  }
   TextRenderer& text() { return text_; }
 
  private:
@@ -65,6 +74,8 @@ class FrameRenderer {
   FrameStats stats_;
   std::string cornerText_;
   bool ready_ = false;
+  bool timePasses_ = false;
+  PassClock clock_;
 };
 
 }  // namespace engine

@@ -55,7 +55,7 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-  if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+  if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
   if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
   glGenVertexArrays(1, &skyVao_);
@@ -116,15 +116,18 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
         break;
       }
   shadowMode_ = 0;
+  clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
     shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
     shadowMode_ = settings.shadowMode;
     stats_.shadowPass = true;
   }
+  stats_.shadowMs = clock_.Lap();
   for (Camera* c : cameras) {
     DrawCamera(*c, width, height, settings, c == main);
     ++stats_.cameras;
   }
+  stats_.viewMs = clock_.Lap();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   gl::CheckErrors("scene drawing");
@@ -149,10 +152,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
 
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
-    case CameraClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera, view, projection);
-      break;
+    case CameraClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::SolidColor: {
       const Color& bg = camera.backgroundColor;
       glClearColor(bg.r, bg.g, bg.b, 1);
@@ -197,7 +197,13 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
+  // Nearest first, so the depth test turns away the pixels hidden behind them before they
+  // are shaded.
+  std::stable_sort(opaque.begin(), opaque.end(),
+                   [](const MeshJob& a, const MeshJob& b) { return a.distance < b.distance; });
   DrawMeshes(opaque, view, projection, false, withShadows);
+  // The sky after the opaque meshes, at the far plane: only the pixels they left are shaded.
+  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, view, projection);
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const MeshJob& a, const MeshJob& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
@@ -250,7 +256,8 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glBindVertexArray(skyVao_);
@@ -259,60 +266,80 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   glDepthMask(GL_TRUE);
 }
 
-void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection,
-                             bool transparent, bool withShadows) {
-  if (jobs.empty()) return;
-  meshProgram_.Use();
-  meshProgram_.Set("uView", view);
-  meshProgram_.Set("uProjection", projection);
-  meshProgram_.Set("uToLight", -sunTravel_);
+void SceneDrawer::SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection) {
+  program.Set("uView", view);
+  program.Set("uProjection", projection);
+  program.Set("uToLight", -sunTravel_);
   // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
   float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
   float sun = 1.0f - 0.55f * overcast;
-  meshProgram_.Set("uSunColor", ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}));
-  meshProgram_.Set("uAmbient", RenderSettings::ambientLight());
-  meshProgram_.Set("uCameraPosition", eye_);
+  program.Set("uSunColor", ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}));
+  program.Set("uAmbient", RenderSettings::ambientLight());
+  program.Set("uCameraPosition", eye_);
   const Color& z = sky_.zenith;
   const Color& h = sky_.horizon;
-  meshProgram_.Set("uSkyUp", ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}));
-  meshProgram_.Set("uSkyDown", ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
-                                              (sky_.ground.b + h.b) * 0.4f, 1}));
-  bool fog = RenderSettings::fog();
-  meshProgram_.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
-  meshProgram_.Set("uFogColor", ToLinear(RenderSettings::fogColor()));
+  program.Set("uSkyUp", ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}));
+  program.Set("uSkyDown", ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
+                                         (sky_.ground.b + h.b) * 0.4f, 1}));
+  program.Set("uFogColor", ToLinear(RenderSettings::fogColor()));
   float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
-  meshProgram_.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
-                                         std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});
-  meshProgram_.Set("uTexture", 0);
-  meshProgram_.Set("uShadowMap", 1);
-  meshProgram_.Set("uNoise", 2);
+  program.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
+                                    std::min(RenderSettings::fogStartDistance(), fogEnd * 0.5f), fogEnd});
+  program.Set("uTexture", 0);
+  program.Set("uShadowMap", 1);
+  program.Set("uNoise", 2);
+  program.Set("uShadowTexel", shadows_.texel());
+  program.Set("uShadowMatrix", shadows_.matrix());
+}
+
+void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection,
+                             bool transparent, bool withShadows) {
+  if (jobs.empty()) return;
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, noise_);
-  meshProgram_.Set("uShadowTexel", shadows_.texel());
-  meshProgram_.Set("uShadowMatrix", shadows_.matrix());
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+  int fogMode = RenderSettings::fog() ? static_cast<int>(RenderSettings::fogMode()) : 0;
+  ShaderProgram* current = nullptr;
+  // Each program is given this camera's uniforms the first time it is used here.
+  std::vector<ShaderProgram*> prepared;
   for (const MeshJob& job : jobs) {
     const GpuMesh* gpu = meshes_.Get(job.mesh);
     if (!gpu) continue;
     const Material& m = *job.material;
+    MeshShaderFeatures features;
+    features.unlit = draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox");
+    features.surface = m.GetFloat("_ModelSurface") > 0.5f;
+    features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
+    features.textured = m.mainTexture && !m.mainTexture->empty();
+    features.fogMode = std::clamp(fogMode, 0, 3);
+    bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
+    features.shadowMode = shadowed ? shadowMode_ : 0;
+    ShaderProgram* program = meshPrograms_.Get(features);
+    if (!program) continue;
+    if (program != current) {
+      program->Use();
+      current = program;
+      if (std::find(prepared.begin(), prepared.end(), program) == prepared.end()) {
+        SetFrameUniforms(*program, view, projection);
+        prepared.push_back(program);
+      }
+    }
     float normal[9];
     NormalMatrix(job.model, normal);
-    meshProgram_.Set("uModel", job.model);
-    meshProgram_.SetMatrix3("uNormalMatrix", normal);
-    meshProgram_.Set("uColor", m.color);
-    meshProgram_.Set("uUnlit", draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox") ? 1 : 0);
-    meshProgram_.Set("uSurface", m.GetFloat("_ModelSurface") > 0.5f ? 1 : 0);
-    meshProgram_.Set("uDetail", static_cast<int>(m.GetFloat("_Detail")));
-    bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
-    meshProgram_.Set("uShadowMode", shadowed ? shadowMode_ : 0);
-    glUniform4f(meshProgram_.Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
+    program->Set("uModel", job.model);
+    program->SetMatrix3("uNormalMatrix", normal);
+    program->Set("uColor", m.color);
+    glUniform4f(program->Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
                 m.mainTextureScale.x, m.mainTextureScale.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
+    if (features.textured) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
+    }
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshes;
+    stats_.triangles += gpu->indexCount / 3;
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);

@@ -16,6 +16,8 @@
 #include "platform/render/render_system.h"
 #include "platform/window/draw_settings.h"
 #include "platform/window/gpu_resources.h"
+#include "platform/window/mesh_programs.h"
+#include "platform/window/pass_clock.h"
 #include "platform/window/shader_program.h"
 #include "platform/window/shadow_map.h"
 #include "platform/window/sprite_batch.h"
@@ -27,9 +29,12 @@ struct SceneDrawStats {
   int cameras = 0;
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
+  int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
   int texts = 0;         // 3D texts
   bool shadowPass = false;
+  double shadowMs = 0;   // with pass timing on: the shadow map's pass
+  double viewMs = 0;     // and the cameras' views
 };
 
 class SceneDrawer {
@@ -47,6 +52,8 @@ class SceneDrawer {
   // Draws into the framebuffer bound now, of width x height pixels.
   void Draw(int width, int height, const DrawSettings& settings);
   const SceneDrawStats& stats() const { return stats_; }
+  // Times the shadow pass and the views apart (the render benchmark); see pass_clock.h.
+  void SetPassTiming(bool on) { timePasses_ = on; }
 
  private:
   struct MeshJob {
@@ -65,6 +72,7 @@ class SceneDrawer {
   void CollectIkPlacements();
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
   void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
+  void SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
   void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
                   bool withShadows);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction);
@@ -75,7 +83,8 @@ class SceneDrawer {
   GpuTextureCache& textures_;
   SpriteBatch& batch_;
   TextRenderer& text_;
-  ShaderProgram meshProgram_, skyProgram_;
+  MeshPrograms meshPrograms_;
+  ShaderProgram skyProgram_;
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;
@@ -88,6 +97,8 @@ class SceneDrawer {
   SkyLook sky_;      // of the camera being drawn
   Vector3 eye_;
   float drawDistance_ = 1e9f;
+  bool timePasses_ = false;
+  PassClock clock_;
 };
 
 }  // namespace engine

@@ -2,7 +2,14 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(#version 330 core
+// The mesh programs are built per combination of the features a draw uses (see
+// mesh_programs.h), with these switches defined in front of the sources: a software renderer
+// runs both sides of every branch, so a feature a draw does not use must not be in its code.
+//   SHADOW_MODE 0 none, 1 hard, 2 soft     DETAIL 0 none, 1 asphalt grain, 2 ground patches
+//   SURFACE 1: uv carries gloss and glow (models) instead of texture coordinates
+//   TEXTURED 1: the material has a texture   UNLIT 1: colour only
+//   FOG_MODE 0 off, 1 linear, 2 exponential, 3 exponential squared
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -13,7 +20,6 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
-uniform int uSurface;            // 1: uv carries gloss and glow (models), not texture coordinates
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vSurface;
@@ -26,10 +32,19 @@ void main() {
   vec4 view = uView * world;
   gl_Position = uProjection * view;
   vNormal = uNormalMatrix * aNormal;
-  vUv = uSurface == 1 ? vec2(0.5) : aUv * uTextureTransform.zw + uTextureTransform.xy;
-  vSurface = uSurface == 1 ? aUv : vec2(0.0);
+#if SURFACE
+  vUv = vec2(0.5);
+  vSurface = aUv;
+#else
+  vUv = aUv * uTextureTransform.zw + uTextureTransform.xy;
+  vSurface = vec2(0.0);
+#endif
   vColor = aColor;
+#if SHADOW_MODE
   vShadowPosition = uShadowMatrix * world;
+#else
+  vShadowPosition = vec4(0.0);
+#endif
   vWorld = world.xyz;
   vViewDistance = length(view.xyz);
 }
@@ -38,7 +53,7 @@ void main() {
 // Lighting is done in linear light and written back gamma-encoded: colours, textures and
 // vertex colours are authored as seen on screen (sRGB), so they are decoded first. The
 // light, sky and fog colours arrive decoded already (once per draw, not per pixel).
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vSurface;
@@ -49,18 +64,13 @@ in float vViewDistance;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
-uniform int uShadowMode;        // 0 none, 1 hard, 2 soft
 uniform float uShadowTexel;
-uniform int uUnlit;
-uniform int uSurface;
-uniform int uDetail;            // 0 none, 1 asphalt grain, 2 ground patches
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
 uniform vec4 uSunColor;
 uniform vec4 uAmbient;
 uniform vec4 uSkyUp;            // the sky's light from above and from the ground
 uniform vec4 uSkyDown;
-uniform int uFogMode;           // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec4 uFogColor;
 uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
@@ -69,76 +79,100 @@ out vec4 fragColor;
 // cheaper per pixel than pow on a software renderer.
 vec3 Linear(vec3 c) { return c * c; }
 
+#if SHADOW_MODE
 float Lit() {
-  if (uShadowMode == 0) return 1.0;
   vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Outside the map (past the shadow distance) is in the sun: the comparison against the
+  // clamped border would shadow it, so the result is lifted there without a branch.
+  vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
+  float beyond = min(1.0, outside.x + outside.y + step(1.0, p.z));
   float bias = 0.0015;
-  if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-  float sum = 0.0;
+#if SHADOW_MODE == 1
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+#else
+  float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
-  return sum / 9.0;
+      lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 1.5, p.z - bias));
+  lit /= 9.0;
+#endif
+  return max(lit, beyond);
 }
+#endif
 
+#if DETAIL
 uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
 
 // Surface detail from the world position: no texture to load, no tiling seams.
 vec3 Detail(vec3 albedo) {
-  if (uDetail == 1) {
-    float fine = Noise(vWorld.xz * 9.0);
-    float worn = Noise(vWorld.xz * 0.35);
-    return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
-  }
-  if (uDetail == 2) {
-    float patches = Noise(vWorld.xz * 0.08);
-    float blades = Noise(vWorld.xz * 2.7);
-    vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
-    return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
-  }
-  return albedo;
+#if DETAIL == 1
+  float fine = Noise(vWorld.xz * 9.0);
+  float worn = Noise(vWorld.xz * 0.35);
+  return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
+#else
+  float patches = Noise(vWorld.xz * 0.08);
+  float blades = Noise(vWorld.xz * 2.7);
+  vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
+  return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
+#endif
 }
+#endif
 
 void main() {
+#if TEXTURED
   vec4 base = texture(uTexture, vUv) * uColor * vColor;
+#else
+  vec4 base = uColor * vColor;
+#endif
   vec3 albedo = Linear(base.rgb);
+#if UNLIT
   vec3 rgb = albedo;
-  bool glows = uSurface == 1 && vSurface.y > 0.5;
-  if (glows) {
-    rgb = albedo * 1.6;
-  } else if (uUnlit == 0) {
-    albedo = Detail(albedo);
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0);
-    float shadow = diffuse > 0.0 ? Lit() : 1.0;
-    // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
-    float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
-    vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
-    vec3 sun = uSunColor.rgb * 2.2;
-    rgb = albedo * (sky + sun * diffuse * shadow);
-    if (uSurface == 1) {
-      float gloss = vSurface.x;
-      vec3 toEye = normalize(uCameraPosition - vWorld);
-      vec3 h = normalize(toEye + uToLight);
-      float power = mix(12.0, 220.0, gloss * gloss);
-      float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
-      rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
-      // Smooth paint and chrome mirror the sky at grazing angles.
-      float rim = 1.0 - max(dot(n, toEye), 0.0);
-      float fresnel = rim * rim * rim * rim;
-      rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
-    }
-  }
-  if (uFogMode != 0) {
-    float d = vViewDistance;
-    float f = 1.0;
-    if (uFogMode == 1) f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-    else if (uFogMode == 2) f = exp(-uFogParams.x * d);
-    else f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-    rgb = mix(uFogColor.rgb, rgb, f);
-  }
+#else
+#if DETAIL
+  albedo = Detail(albedo);
+#endif
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  float diffuse = max(dot(n, uToLight), 0.0);
+#if SHADOW_MODE
+  // Faces turned from the sun are dark already; their shadow lookup changes nothing.
+  float shadow = diffuse > 0.0 ? Lit() : 1.0;
+#else
+  float shadow = 1.0;
+#endif
+  // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
+  float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
+  vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
+  vec3 sun = uSunColor.rgb * 2.2;
+  vec3 rgb = albedo * (sky + sun * diffuse * shadow);
+#if SURFACE
+  float gloss = vSurface.x;
+  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 h = normalize(toEye + uToLight);
+  float power = mix(12.0, 220.0, gloss * gloss);
+  float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0;
+  rgb += sun * spec * gloss * gloss * 0.35 * diffuse * shadow;
+  // Smooth paint and chrome mirror the sky at grazing angles.
+  float rim = 1.0 - max(dot(n, toEye), 0.0);
+  float fresnel = rim * rim * rim * rim;
+  rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
+#endif
+#endif
+#if SURFACE
+  // Lamps and lenses glow in their own colour, whatever the light.
+  rgb = mix(rgb, albedo * 1.6, step(0.5, vSurface.y));
+#endif
+#if FOG_MODE
+  float d = vViewDistance;
+#if FOG_MODE == 1
+  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  float f = exp(-uFogParams.x * d);
+#else
+  float f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+#endif
+  rgb = mix(uFogColor.rgb, rgb, f);
+#endif
   fragColor = vec4(sqrt(max(rgb, vec3(0.0))), base.a);
 }
 )";
