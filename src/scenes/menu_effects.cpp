@@ -42,15 +42,17 @@ void BackgroundSound() {
 
 void LoadingSpinners(engine::Transform& parent, float y) {
   // The disc turns one way for good, its notch showing it; round it, a dot on an unseen ring
-  // sweeps in slowing 80-second turns.
-  engine::Image& circle = ui::CreateImage("LoadingCircle", parent, {0, y}, {96, 96}, menu_parts::kAccent);
+  // sweeps in slowing 80-second turns. One holder keeps the two centred on each other where
+  // a panel's layout moves them.
+  GameObject& holder = ui::CreatePanel("Spinner", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {150, 150}).gameObject();
+  engine::Image& circle = ui::CreateImage("LoadingCircle", holder.transform(), {0, 0}, {96, 96}, menu_parts::kAccent);
   circle.raycastTarget = false;
   circle.cornerRadius = 48;
   engine::Image& notch = ui::CreateImage("Notch", circle.transform(), {0, 30}, {18, 18}, menu_parts::kBackdrop);
   notch.raycastTarget = false;
   notch.cornerRadius = 9;
   circle.gameObject().AddComponent<LoadingCircle>().multiplier = 1;
-  engine::Image& ring = ui::CreateImage("Ring", parent, {0, y}, {150, 150}, {0, 0, 0, 0});
+  engine::Image& ring = ui::CreateImage("Ring", holder.transform(), {0, 0}, {150, 150}, {0, 0, 0, 0});
   ring.raycastTarget = false;
   engine::Image& dot = ui::CreateImage("Dot", ring.transform(), {0, 68}, {16, 16}, menu_parts::kButton);
   dot.raycastTarget = false;

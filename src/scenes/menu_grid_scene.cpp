@@ -32,7 +32,7 @@ namespace {
 constexpr float kTileWidth = 1.7f;
 constexpr float kTileHeight = 1.4f;
 constexpr Color kTile{0.18f, 0.42f, 0.85f, 1.0f};
-constexpr Color kLockShade{0.05f, 0.05f, 0.05f, 1.0f};
+constexpr Color kLockShade{0.08f, 0.09f, 0.13f, 1.0f};
 
 // Where each tile waits before its fly-in: off screen on the side its first move comes from,
 // already on the row or column that move does not change.
@@ -50,6 +50,7 @@ void GridCamera() {
   camera.backgroundColor = kBackdrop;
   camera.orthographic = true;
   camera.orthographicSize = 2.6f;
+  camera.fitAspect = 16.0f / 9.0f;  // all four columns of tiles on a phone held upright
 
   GameObject& sun = GameObject::Create("Directional Light");
   sun.transform().SetEulerAngles({30, 20, 0});
@@ -64,7 +65,7 @@ std::string Numbered(const char* prefix, int n) {
 }
 
 GameObject& Label(const char* name, engine::Transform& parent, const std::string& text, Vector3 at, float size,
-                  Color colour) {
+                  Color colour, bool bold = false) {
   GameObject& o = GameObject::Create(name);
   o.transform().SetParent(&parent, false);
   o.transform().SetLocalPosition(at);
@@ -72,6 +73,7 @@ GameObject& Label(const char* name, engine::Transform& parent, const std::string
   t.text = text;
   t.color = colour;
   t.characterSize = size;
+  if (bold) t.fontStyle = engine::FontStyle::Bold;
   t.anchor = engine::TextAnchor::MiddleCenter;
   t.alignment = engine::TextMesh::Alignment::Center;
   return o;
@@ -86,15 +88,17 @@ void Tile(LevelsScript& grid, GameObject& root, int number) {
   auto& click = tile.AddComponent<LevelGridTile>();
   click.grid = &grid;
   click.level = number;
-  Label("Number", tile.transform(), std::to_string(number), {0, 0, -0.15f}, 0.22f, Color::white());
+  Label("Number", tile.transform(), std::to_string(number), {0, 0, -0.15f}, 0.3f, Color::white(), true);
 
-  // The lock sits just in front of the tile and has no collider, so the tile still takes the touch.
+  // The lock sits just in front of the tile and has no collider, so the tile still takes the
+  // touch: a dark face with a padlock and the level's number, a thin rim of the tile round it.
   GameObject& lock = GameObject::Create(Numbered("l", number));
   lock.transform().SetParent(&tile.transform(), false);
   lock.transform().SetLocalPosition({0, 0, -0.2f});
-  engine::AddMeshRenderer(lock, engine::Mesh::Box({kTileWidth * 0.92f, kTileHeight * 0.92f, 0.05f}),
+  engine::AddMeshRenderer(lock, engine::Mesh::Box({kTileWidth * 0.97f, kTileHeight * 0.96f, 0.05f}),
                           engine::Material::Create("Standard", kLockShade));
-  Label("Text", lock.transform(), "LOCKED", {0, 0, -0.05f}, 0.1f, kAccent);
+  Label("Text", lock.transform(), std::string(kLockIcon) + " " + std::to_string(number), {0, 0, -0.05f}, 0.24f,
+        Color{0.75f, 0.77f, 0.82f, 1}, true);
 }
 
 GameObject& LoadingOverlay() {
@@ -119,7 +123,7 @@ void BuildMenuGridScene(engine::Scene&) {
   GridCamera();
   GameObject& root = GameObject::Create("LevelGrid");
   auto& grid = root.AddComponent<LevelsScript>();
-  Label("Title", root.transform(), "SELECT LEVEL", {0, 2.0f, 0}, 0.14f, kAccent);
+  Label("Title", root.transform(), "SELECT LEVEL", {0, 2.05f, 0}, 0.3f, kAccent, true);
   for (int number = 1; number <= 8; ++number) Tile(grid, root, number);
   grid.loadingMenu = &LoadingOverlay();
   AddMenuGridEffects();

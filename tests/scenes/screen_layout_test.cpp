@@ -23,6 +23,9 @@
 #include "menus/hud_prefs.h"
 #include "platform/prefs/player_prefs.h"
 #include "race/flow_world.h"
+#include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
+#include "scenes/level_grid_tile.h"
 #include "scenes/build_list.h"
 
 namespace game {
@@ -191,6 +194,34 @@ TEST_F(ScreenLayout, EveryVisibleButtonIsOnScreenClearOfOtherButtonsAndOfTheAds)
         engine::ScreenCover::Instance().SetSource("test ads", nullptr);
       }
     }
+  }
+}
+
+// The 8-tile grid's tiles are scene objects a finger touches: once they have flown in, each
+// lies wholly on the screen whatever its shape.
+TEST_F(ScreenLayout, EveryLevelGridTileIsOnScreenOnceInPlace) {
+  for (const ScreenShape& shape : kShapes) {
+    ASSERT_TRUE(engine::ScreenSize::Set(shape.width, shape.height));
+    world.LoadScene("menu");
+    world.RunFor(4);
+    const std::string where = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr) << where;
+    int tiles = 0;
+    for (GameObject* o : world.AllObjects()) {
+      if (!o->GetComponent<LevelGridTile>() || !o->activeInHierarchy()) continue;
+      ++tiles;
+      const engine::Vector3 size = o->GetComponent<engine::BoxCollider>()->size;
+      const engine::Vector3 half = size * 0.5f;
+      for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f}) {
+          engine::Vector3 corner = o->transform().TransformPoint({sx * half.x, sy * half.y, 0});
+          engine::Vector3 p = camera->WorldToScreenPoint(corner);
+          EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(shape.width) && p.y <= static_cast<float>(shape.height))
+              << where << ": tile '" << o->name() << "' corner at " << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_EQ(tiles, 8) << where;
   }
 }
 

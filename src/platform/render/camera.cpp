@@ -81,12 +81,19 @@ float Camera::verticalFieldOfView() const {
   return std::min(170.0f, 2.0f * std::atan(tanHalf) / kDeg2Rad);
 }
 
+float Camera::verticalOrthographicSize() const {
+  float a = aspect();
+  if (fitAspect <= 0 || a >= fitAspect) return orthographicSize;
+  return orthographicSize * fitAspect / a;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
   const Transform& t = transform();
   Vector3 local = Quaternion::Inverse(t.rotation()) * (world - t.position());
   float a = aspect();
   if (orthographic) {
-    float s = orthographicSize != 0 ? orthographicSize : 1e-7f;
+    float s = verticalOrthographicSize();
+    if (s == 0) s = 1e-7f;
     return {local.x / (s * a) * 0.5f + 0.5f, local.y / s * 0.5f + 0.5f, local.z};
   }
   float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
@@ -97,7 +104,10 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 Vector3 Camera::ViewportToLocal(const Vector3& v) const {
   float a = aspect();
   float nx = v.x * 2.0f - 1.0f, ny = v.y * 2.0f - 1.0f;
-  if (orthographic) return {nx * orthographicSize * a, ny * orthographicSize, v.z};
+  if (orthographic) {
+    float s = verticalOrthographicSize();
+    return {nx * s * a, ny * s, v.z};
+  }
   float tanHalf = std::tan(verticalFieldOfView() * kDeg2Rad * 0.5f);
   return {nx * tanHalf * a * v.z, ny * tanHalf * v.z, v.z};
 }
@@ -140,9 +150,10 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 
 Matrix4x4 Camera::projectionMatrix() const {
   float a = aspect();
-  if (orthographic)
-    return Matrix4x4::Ortho(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize, nearClipPlane,
-                            farClipPlane);
+  if (orthographic) {
+    float s = verticalOrthographicSize();
+    return Matrix4x4::Ortho(-s * a, s * a, -s, s, nearClipPlane, farClipPlane);
+  }
   return Matrix4x4::Perspective(verticalFieldOfView(), a, nearClipPlane, farClipPlane);
 }
 

@@ -31,8 +31,8 @@ class Camera : public Component {
  public:
   float fieldOfView = 60.0f;       // vertical, degrees
   // When the viewport is narrower than this width / height (a phone held upright), the
-  // vertical field widens so the view stays as wide as at this aspect and a subject framed
-  // for landscape stays whole. 0: the vertical field holds at every aspect.
+  // vertical field (or an orthographic view's height) widens so the view stays as wide as at
+  // this aspect and a subject framed for landscape stays whole. 0: it holds at every aspect.
   float fitAspect = 0.0f;
   bool orthographic = false;
   float orthographicSize = 5.0f;   // half the view height in world units
@@ -55,6 +55,7 @@ class Camera : public Component {
   int pixelHeight() const;
   float aspect() const;            // width / height of the viewport (1 when degenerate)
   float verticalFieldOfView() const;  // fieldOfView, widened by fitAspect where it applies
+  float verticalOrthographicSize() const;  // orthographicSize, the same
 
   Vector3 WorldToScreenPoint(const Vector3& world) const;
   Vector3 ScreenToWorldPoint(const Vector3& screen) const;

@@ -70,7 +70,14 @@ TEST(Camera, FitAspectWidensTheViewOnNarrowScreensOnly) {
   Vector3 s = cam.WorldToScreenPoint({0.5f, 0.7f, 2});
   EXPECT_NEAR((ndc.x + 1) * 0.5f * 720, s.x, 1e-2f);
   EXPECT_NEAR((ndc.y + 1) * 0.5f * 1280, s.y, 1e-2f);
+  // An orthographic view keeps the same width the same way.
+  cam.orthographic = true;
+  cam.orthographicSize = 2;
+  ExpectNear(cam.WorldToScreenPoint({2, 0, 1}), {720, 640, 1});
+  EXPECT_FLOAT_EQ(cam.verticalOrthographicSize(), 2 * 1280.0f / 720.0f);
   cam.fitAspect = 0;
+  EXPECT_FLOAT_EQ(cam.verticalOrthographicSize(), 2);
+  cam.orthographic = false;
   EXPECT_FLOAT_EQ(cam.verticalFieldOfView(), 90);
 }
 
