@@ -14,6 +14,7 @@
 #include "scenes/garage_scene_cameras.h"
 #include "scenes/garage_scene_stats.h"
 #include "scenes/offer_scenes.h"
+#include "riders/rider_gestures.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/scene_effects.h"
 #include "scenes/showroom.h"
@@ -104,6 +105,7 @@ void BuildGarageScene(engine::Scene&) {
   GameObject& rider = GameObject::Create("BluePlayer", &stand.transform());
   rider.transform().SetLocalPosition({0, 0.12f, 0});
   BuildRiderModel(rider, kBlue);
+  AddRiderGestures(rider);
   rider.SetActive(false);
   g.BluePlayer = &rider;
   GameObject& ring = GameObject::Create("bluemesh", &stand.transform());

@@ -8,11 +8,13 @@
 #include "platform/core/scene.h"
 #include "menus/quality_setting.h"
 #include "menus/sound_toggle.h"
+#include "cameras/sliders.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/sound_library.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/safe_area.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_factory.h"
 #include "scenes/menu_scene_parts.h"
 #include "scenes/offer_scenes.h"
@@ -131,9 +133,17 @@ void Switch(MenuScript& menu, Transform& parent, const char* name, const char* l
 void SettingsPanel(MenuScript& menu, Transform& canvas) {
   GameObject& panel = Panel("Settings_Menu", canvas, "SETTINGS");
   Transform& p = panel.transform();
+  // Tinted glass rather than a solid board: the camera focus is seen on the backdrop as it moves.
+  if (auto* board = panel.GetComponent<engine::Image>()) board->color.a = 0.6f;
   Switch(menu, p, "Sounds", "SOUND", "SoundSet", 120, menu.SoundsOn, menu.SoundsOff);
   Switch(menu, p, "Music", "MUSIC", "MusicSettings", 20, menu.MusicOn, menu.MusicOff);
   Switch(menu, p, "Vibrate", "VIBRATION", "Vibration", -80, menu.VibrateOn, menu.VibrateOff);
+  // The backdrop camera's focus, seen through the panel: near blurs the road far behind the
+  // bike, far blurs the bike.
+  ui::CreateText("FocusLabel", p, "CAMERA FOCUS", {-180, -125}, {300, 60}, 34).raycastTarget = false;
+  engine::Slider& focus = ui::CreateSlider("CameraFocus", p, {160, -125}, {420, 36}, 1.0f, 40.0f, kMenuFocusDistance);
+  auto& sliders = focus.gameObject().AddComponent<Sliders>();
+  focus.onValueChanged.AddOperation(&sliders, "Focus");
   // The race controls: hand, size and opacity, one press a step.
   auto& hud = panel.AddComponent<HudSettingsMenu>();
   auto label = [](engine::Button& b) { return b.transform().Find("Text")->gameObject().GetComponent<engine::Text>(); };

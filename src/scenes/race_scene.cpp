@@ -22,6 +22,7 @@ void BuildRaceScene(engine::Scene&) {
   BuildRaceSounds(parts);
   BuildRaceCameras(parts);
   BuildRaceInterface(parts);
+  BuildResultCameras(parts);
   AttachRaceTriggers(parts);
   AttachRaceTimer(parts);
   AttachRiderComponents({parts.controller->bikes, parts.controls, parts.kickButtons, parts.speedometers,

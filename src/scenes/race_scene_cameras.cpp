@@ -1,9 +1,14 @@
 // The race camera and the three intro cameras around the level's start grid.
 #include <algorithm>
 
+#include "cameras/knockdown_nod.h"
+#include "cameras/orbit_cameras.h"
+#include "cameras/random_cams.h"
+#include "cameras/result_cams_link.h"
 #include "core/game_manager.h"
 #include "platform/render/camera.h"
 #include "platform/vehicles/bike_camera.h"
+#include "platform/vehicles/rider_animation.h"
 #include "race/play.h"
 #include "race/play_levels.h"
 #include "scenes/race_scene_parts.h"
@@ -38,6 +43,22 @@ TrackPose GridOf(int level) {
   return pose;
 }
 
+// The camera nods when the player's rider goes down, kicked off or crashed.
+void NodOnKnockdowns(GameObject& camera) {
+  GameObject& pivot = GameObject::Create("CameraNod");
+  auto& nod = pivot.AddComponent<KnockdownNod>();
+  // The rider is looked up once per bike (the race picks the player's at its start).
+  nod.down = [bike = static_cast<GameObject*>(nullptr), rider = static_cast<engine::RiderAnimation*>(nullptr)]() mutable {
+    GameObject* now = play::playScript ? play::playScript->myBike : nullptr;
+    if (now != bike) {
+      bike = now;
+      rider = bike ? bike->GetComponentInChildren<engine::RiderAnimation>(true) : nullptr;
+    }
+    return rider && rider->fallen();
+  };
+  camera.AddComponent<FollowNod>().pivot = &pivot;
+}
+
 }  // namespace
 
 void BuildRaceCameras(RaceSceneParts& parts) {
@@ -48,6 +69,7 @@ void BuildRaceCameras(RaceSceneParts& parts) {
   main.AddComponent<engine::BikeCamera>().defaultTarget = [] {
     return play::playScript ? play::playScript->myBike : nullptr;
   };
+  NodOnKnockdowns(main);  // after the follow, which aims the camera afresh each frame
   parts.mainCamera = &main;
   parts.controller->m_camera = &main;
 
@@ -67,6 +89,37 @@ void BuildRaceCameras(RaceSceneParts& parts) {
     cam.SetActive(i == 0);
   }
   parts.introCameras = &intro;
+}
+
+}  // namespace game
+
+namespace game {
+
+// Behind the result panels' shade, one of three views of the player's bike: a still camera
+// keeping it in sight, or one circling it either way round. Drawn over the race camera.
+void BuildResultCameras(RaceSceneParts& parts) {
+  GameObject& cams = GameObject::Create("ResultCams");
+  cams.SetActive(false);
+  const Vector3 from[3] = {{3.4f, 1.7f, 4.6f}, {-4.2f, 2.3f, -3.4f}, {4.6f, 1.5f, -2.6f}};
+  const char* names[3] = {"StillCam", "OrbitCam", "OrbitCam3"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& cam = GameObject::Create(names[i], &cams.transform());
+    cam.SetActive(false);  // the pick shows one
+    cam.transform().SetLocalPosition(from[i]);
+    cam.transform().SetLocalRotation(engine::Quaternion::LookRotation(Vector3{0, 0.9f, 0} - from[i]));
+    WorldCamera(cam, 3).fieldOfView = 50;
+    if (i == 0) cam.AddComponent<camscr>();
+    if (i == 1) cam.AddComponent<camerascript>();
+    if (i == 2) cam.AddComponent<camerascript3>();
+  }
+  cams.AddComponent<RandomCams>();
+  play& p = *parts.controller;
+  for (GameObject* panel : {p.LevelCompleted, p.LevelFailPanel, p.GameCompleted}) {
+    if (!panel) continue;
+    auto& link = panel->AddComponent<ResultCamsLink>();
+    link.cams = &cams;
+    link.subject = [] { return play::playScript ? play::playScript->myBike : nullptr; };
+  }
 }
 
 }  // namespace game

@@ -57,6 +57,8 @@ int RivalBikeNumber(int level, size_t rival);
 float RivalSkill(int level);
 // The race camera, the intro cameras and the countdown.
 void BuildRaceCameras(RaceSceneParts& parts);
+// The cameras behind the result panels (after the interface, whose panels show them).
+void BuildResultCameras(RaceSceneParts& parts);
 // The canvas: HUD, driving controls, panels and their buttons.
 void BuildRaceInterface(RaceSceneParts& parts);
 // The race music, click, warning, win and lose sounds.

@@ -9,6 +9,7 @@
 #include "platform/render/model_asset.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "riders/rider_gestures.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/set_pieces.h"
 #include "scenes/sky_library.h"
@@ -109,6 +110,12 @@ void BuildMenuBackdrop() {
   // menu's buttons leave it free.
   camera.transform().SetPosition({-4.2f, 1.2f, 3.6f});
   camera.transform().LookAt(Vector3{-2.0f, 0.95f, -2.2f});
+  // The settings' camera-focus slider moves this focus: on the bike at first, so the road
+  // and the trees far behind it go soft.
+  auto& lens = camera.gameObject().AddComponent<engine::DepthOfField>();
+  lens.focusDistance = kMenuFocusDistance;
+  lens.focalLength = 135;
+  lens.aperture = 2;
 
   GameObject& set = GameObject::Create("MenuBackdrop");
   SetSlab(set, "Ground", {600, 0.1f, 600}, {0, -0.1f, 0}, {0.36f, 0.52f, 0.25f, 1}, 2);
@@ -124,6 +131,8 @@ void BuildMenuBackdrop() {
   BuildBikeModel(bike, 0, Color{0.85f, 0.1f, 0.1f});
   GameObject& rider = GameObject::Create("Rider", &bike.transform());
   BuildRiderModel(rider, Color{0.12f, 0.12f, 0.14f});
+  // Every 3 s the rider waves one arm or hops on the seat.
+  AddRiderGestures(rider);
 }
 
 }  // namespace game

@@ -14,7 +14,9 @@ namespace game {
 void ApplyShowroomLook(engine::Camera& camera);
 // A round pool of light of `radius` metres lying on the floor at `parent`'s position.
 engine::GameObject& LightPool(engine::GameObject& parent, float radius);
-// The main menu's backdrop, framed by the scene's "Main Camera" (which then clears to the sky).
+// The main menu's backdrop, framed by the scene's "Main Camera" (which then clears to the sky
+// and carries a depth of field focused on the bike, `kMenuFocusDistance` metres away).
 void BuildMenuBackdrop();
+inline constexpr float kMenuFocusDistance = 5.5f;
 
 }  // namespace game

@@ -61,10 +61,7 @@ GameObject& TriggerBox(const std::string& name, GameObject& parent, const TrackB
 void MeshObject(GameObject& o, SharedTrackPiece& piece, bool visuals) {
   o.AddComponent<engine::MeshCollider>().SetMesh(piece.collide);
   if (!visuals) return;
-  if (!piece.draw) {
-    piece.draw = MakeTrackMesh(piece.drawData);
-    piece.drawData = {};
-  }
+  if (!piece.draw) piece.draw = DeferredTrackMesh(piece.drawName, piece.make);
   AttachTrackMesh(o, piece.draw);
 }
 
@@ -78,7 +75,8 @@ void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain
     key += course.name;
     key += ' ';
     key += std::to_string(first);
-    MeshObject(piece, store.Piece(key, [&] { return BuildRoadPiece(course, terrain, first, count); }), visuals);
+    MeshObject(piece, store.Piece(key, [&course, &terrain, first, count] { return BuildRoadPiece(course, terrain, first, count); }),
+               visuals);
   }
 }
 
@@ -90,7 +88,7 @@ void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals, Track
       name += cell;
       key += cell;
       GameObject& piece = Child(name, parent);
-      SharedTrackPiece& shared = store.Piece(key, [&] {
+      SharedTrackPiece& shared = store.Piece(key, [&t, i, j] {
         return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece);
       });
       MeshObject(piece, shared, visuals);

@@ -56,13 +56,20 @@ void Append(Mesh& into, const Mesh& part, const engine::Matrix4x4& toWorld, cons
   }
 }
 
+// One prop's mesh as it goes into a merged one.
+struct MergedPart {
+  std::shared_ptr<Mesh> mesh;
+  engine::Matrix4x4 toWorld;
+  Color tint;
+};
+
 std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
   // Plain-coloured materials merge into one white material with the colour in the vertices.
   static std::shared_ptr<Material> plain = Material::Create("Standard", Color::white());
   using Key = std::tuple<const Material*, int, int>;
-  std::map<Key, Merged> groups;
+  std::map<Key, std::pair<std::shared_ptr<Material>, std::vector<MergedPart>>> groups;
   for (engine::MeshRenderer* r : renderers) {
-    const Mesh* mesh = r->mesh();
+    std::shared_ptr<Mesh> mesh = r->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
     std::shared_ptr<Material> m = r->sharedMaterial();
     engine::Matrix4x4 toWorld = r->localToWorldMatrix();
     Vector3 at = toWorld.MultiplyPoint3x4(mesh->bounds().center);
@@ -70,18 +77,20 @@ std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
     std::shared_ptr<Material> target = vertexColoured ? m : plain;
     Key key{target.get(), static_cast<int>(std::floor(at.x / kDressingCellMetres)),
             static_cast<int>(std::floor(at.z / kDressingCellMetres))};
-    Merged& g = groups[key];
-    if (!g.mesh) {
-      g.material = target;
-      g.mesh = std::make_shared<Mesh>();
-      g.mesh->name = "dressing";
-    }
-    Append(*g.mesh, *mesh, toWorld, vertexColoured ? Color::white() : m->color);
+    auto& group = groups[key];
+    group.first = target;
+    group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color});
   }
+  // The merged arrays are made when first drawn: a headless race never holds them.
   std::vector<Merged> out;
-  for (auto& [key, g] : groups) {
-    g.mesh->MarkModified();
-    out.push_back(std::move(g));
+  for (auto& [key, group] : groups) {
+    auto mesh = Mesh::Deferred("dressing", [parts = std::move(group.second)](Mesh& into) {
+      for (const MergedPart& part : parts) {
+        part.mesh->Realize();
+        Append(into, *part.mesh, part.toWorld, part.tint);
+      }
+    });
+    out.push_back({group.first, std::move(mesh)});
   }
   return out;
 }

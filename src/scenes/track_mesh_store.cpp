@@ -4,7 +4,7 @@
 
 namespace game {
 
-SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, const std::function<TrackMeshPiece()>& make) {
+SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, std::function<TrackMeshPiece()> make) {
   auto it = pieces_.find(key);
   if (it != pieces_.end()) return it->second;
   TrackMeshPiece piece = make();
@@ -13,7 +13,8 @@ SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, const std::funct
   collide->vertices = std::move(piece.collide.vertices);
   collide->triangles = std::move(piece.collide.triangles);
   shared.collide = std::move(collide);
-  shared.drawData = std::move(piece.draw);
+  shared.drawName = std::move(piece.draw.name);
+  shared.make = std::move(make);
   return pieces_.emplace(key, std::move(shared)).first->second;
 }
 

@@ -19,14 +19,18 @@ namespace game {
 
 struct SharedTrackPiece {
   std::shared_ptr<const engine::CollisionMesh> collide;
-  std::shared_ptr<engine::Mesh> draw;  // made when first drawn
-  TrackMeshData drawData;              // what `draw` is made from, until then
+  // Its arrays are made by `make` again when first drawn (engine::Mesh::Deferred): a headless
+  // race never holds the drawn pieces, which are several times the collision meshes' size.
+  std::shared_ptr<engine::Mesh> draw;  // made when a scene first shows the piece
+  std::string drawName;
+  std::function<TrackMeshPiece()> make;
 };
 
 class TrackMeshStore {
  public:
-  // The piece called `key`, made by `make` the first time it is asked for.
-  SharedTrackPiece& Piece(const std::string& key, const std::function<TrackMeshPiece()>& make);
+  // The piece called `key`, made by `make` the first time it is asked for. `make` is kept to
+  // make the drawn mesh when it is first drawn, so what it reads must outlive the store.
+  SharedTrackPiece& Piece(const std::string& key, std::function<TrackMeshPiece()> make);
   size_t size() const { return pieces_.size(); }
 
  private:

@@ -85,16 +85,15 @@ Palette PaletteOf(const std::string& theme) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakeTrackMesh(const TrackMeshData& data) {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = data.name;
-  mesh->vertices = data.vertices;
-  mesh->colors = data.colors;
-  mesh->uv = data.uv;
-  mesh->triangles = data.triangles;
-  mesh->RecalculateNormals();
-  mesh->MarkModified();
-  return mesh;
+std::shared_ptr<Mesh> DeferredTrackMesh(std::string name, std::function<TrackMeshPiece()> make) {
+  return Mesh::Deferred(std::move(name), [make = std::move(make)](Mesh& mesh) {
+    TrackMeshData data = make().draw;
+    mesh.vertices = std::move(data.vertices);
+    mesh.colors = std::move(data.colors);
+    mesh.uv = std::move(data.uv);
+    mesh.triangles = std::move(data.triangles);
+    mesh.RecalculateNormals();
+  });
 }
 
 void AttachTrackMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {

@@ -1,6 +1,7 @@
 #pragma once
 // The drawn side of the race world: meshes with their materials, the look of each kind of
 // prop, and the track cameras. Kept apart from the physics side of the builder.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,9 @@ class Mesh;
 
 namespace game {
 
-// A drawn mesh of `data`, its normals worked out.
-std::shared_ptr<engine::Mesh> MakeTrackMesh(const TrackMeshData& data);
+// A drawn mesh of the `draw` part of what `make` makes, its normals worked out, made when the
+// mesh is first drawn (engine::Mesh::Deferred).
+std::shared_ptr<engine::Mesh> DeferredTrackMesh(std::string name, std::function<TrackMeshPiece()> make);
 // Draws `mesh` (a track piece, vertex-coloured) on `o`.
 void AttachTrackMesh(engine::GameObject& o, std::shared_ptr<engine::Mesh> mesh);
 

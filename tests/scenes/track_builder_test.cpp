@@ -159,7 +159,8 @@ TEST_F(BuiltTracks, TheGroundIsTheTerrainOfTheData) {
 }
 
 // The road and terrain pieces of a store are made once: a second build (a replay, the next
-// level) holds the very same collision and drawn meshes; a build without a store makes its own.
+// level) holds the very same collision and drawn meshes (the drawn ones made only when first
+// drawn); a build without a store makes its own.
 TEST_F(BuiltTracks, AStoreSharesTheRoadAndTerrainMeshesBetweenBuilds) {
   TrackMeshStore store;
   TrackBuildOptions options;
@@ -183,7 +184,8 @@ TEST_F(BuiltTracks, AStoreSharesTheRoadAndTerrainMeshesBetweenBuilds) {
   EXPECT_EQ(store.size(), pieces);
   EXPECT_EQ(first, second);
   EXPECT_NE(std::get<0>(first), nullptr);
-  EXPECT_NE(std::get<1>(first), nullptr);
+  ASSERT_NE(std::get<1>(first), nullptr);
+  EXPECT_TRUE(std::get<1>(first)->deferred()) << "nothing has drawn the piece yet, so its arrays are not made";
   world_->BuildScene("own", [&](engine::Scene&) { own = meshesOf(BuildTrackScene(*set_)); });
   EXPECT_NE(std::get<0>(own), std::get<0>(first));
 }

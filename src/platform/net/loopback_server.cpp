@@ -141,10 +141,15 @@ LoopbackReply ServeFile(const std::string& root, const std::string& relative) {
   if (!ResolveBundledPath(root, relative, path, error)) return missing;
   std::ifstream file(path, std::ios::binary);
   if (!file) return missing;
-  std::string body(kMaxServedFile + 1, '\0');
-  file.read(body.data(), static_cast<std::streamsize>(body.size()));
-  body.resize(static_cast<size_t>(file.gcount()));
-  if (file.bad() || body.size() > kMaxServedFile) return missing;
+  // Read in pieces up to the cap, not into a buffer of the cap's size: each of the server's
+  // threads would keep a cap's worth of touched memory in its own allocator arena.
+  std::string body;
+  char piece[16 * 1024];
+  while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+    body.append(piece, static_cast<size_t>(file.gcount()));
+    if (body.size() > kMaxServedFile) return missing;
+  }
+  if (file.bad()) return missing;
   return {200, TypeOf(relative), std::move(body), {}, {}};
 }
 

@@ -129,6 +129,21 @@ void Mesh::MarkModified() {
   ++version_;
 }
 
+std::shared_ptr<Mesh> Mesh::Deferred(std::string name, std::function<void(Mesh&)> fill) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = std::move(name);
+  mesh->fill_ = std::move(fill);
+  return mesh;
+}
+
+void Mesh::Realize() {
+  if (!fill_) return;
+  auto fill = std::move(fill_);
+  fill_ = nullptr;
+  fill(*this);
+  MarkModified();
+}
+
 std::string Mesh::Validate() const {
   if (triangles.size() % 3 != 0)
     return "triangle list has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";

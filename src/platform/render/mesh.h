@@ -3,6 +3,7 @@
 // Front faces wind clockwise seen from outside (the left-handed convention); see matrix4x4.h
 // for how that meets OpenGL. The drawer uploads a mesh again whenever its version changes.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,15 @@ class Mesh {
   // not a multiple of three, attribute counts that differ from the vertex count).
   std::string Validate() const;
 
+  // A mesh whose arrays are made when first drawn: until Realize() it is empty but for its
+  // name (no bounds either), so a run that draws nothing never pays for them. `fill` writes
+  // the arrays; it runs once, and whatever it reads must outlive the mesh.
+  static std::shared_ptr<Mesh> Deferred(std::string name, std::function<void(Mesh&)> fill);
+  // Makes a deferred mesh's arrays (the drawer's collection does, for what it draws); nothing
+  // for any other mesh.
+  void Realize();
+  bool deferred() const { return static_cast<bool>(fill_); }
+
   // Generators, centred on the origin.
   static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int longitudeSegments = 24, int latitudeRings = 16);
@@ -49,6 +59,7 @@ class Mesh {
  private:
   Bounds bounds_;
   uint64_t version_ = 1;
+  std::function<void(Mesh&)> fill_;
 };
 
 }  // namespace engine

@@ -58,10 +58,12 @@ std::vector<MeshDrawItem> RenderSystem::CollectMeshes(const Camera* camera) cons
   for (Renderer* r : renderers_) {
     auto* mr = dynamic_cast<MeshRenderer*>(r);
     if (!mr || !mr->isVisible()) continue;
-    const Mesh* mesh = mr->mesh();
-    if (!mesh || mesh->vertices.empty()) continue;
+    Mesh* mesh = mr->mesh();
+    if (!mesh) continue;
     int layer = mr->gameObject().layer;
     if (camera && !camera->DrawsLayer(layer)) continue;
+    mesh->Realize();
+    if (mesh->vertices.empty()) continue;
     MeshDrawItem item;
     item.renderer = mr;
     item.mesh = mesh;

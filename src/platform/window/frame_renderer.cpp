@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/render/render_settings.h"
 #include "platform/ui/event_system.h"
@@ -19,6 +20,8 @@ bool FrameRenderer::Init(std::string& error) {
   if (!batch_.Init(error)) return false;
   if (!scene_.Init(error)) return false;
   if (!fxaa_.Init(error)) return false;
+  // Without it the picture stays sharp; the game goes on.
+  if (std::string why; !depthOfField_.Init(why)) Debug::LogError("Drawing: no depth of field: " + why);
   ready_ = true;
   return true;
 }
@@ -37,11 +40,13 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     scene_.Draw(sw, sh, settings);
     stats_.scene = scene_.stats();
     clock_.Lap();  // the view's own passes are timed by the scene drawer
-    if (settings.fxaa && sceneTarget_.colorTexture()) {
-      fxaa_.Apply(sceneTarget_.colorTexture(), sw, sh, target, width, height);
+    const RenderTarget& picture = depthOfField_.Apply(sceneTarget_);
+    stats_.depthOfField = &picture != &sceneTarget_;
+    if (settings.fxaa && picture.colorTexture()) {
+      fxaa_.Apply(picture.colorTexture(), sw, sh, target, width, height);
       stats_.fxaa = true;
     } else {
-      sceneTarget_.BlitTo(target, 0, 0, width, height);
+      picture.BlitTo(target, 0, 0, width, height);
     }
     stats_.postMs = clock_.Lap();
   }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/window/depth_of_field_pass.h"
 #include "platform/window/fxaa_pass.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/overlay_drawer.h"
@@ -28,6 +29,7 @@ struct FrameStats {
   // With pass timing on (SetPassTiming): milliseconds of the antialiasing or scaling copy to
   // the target, and of the interface and overlays; the 3D view's own are in `scene`.
   double postMs = 0, uiMs = 0;
+  bool depthOfField = false;
 };
 
 class FrameRenderer {
@@ -66,6 +68,7 @@ class FrameRenderer {
   UiDrawer ui_;
   OverlayDrawer overlay_;
   FxaaPass fxaa_;
+  DepthOfFieldPass depthOfField_;
   RenderTarget sceneTarget_;
   RenderTarget captureTarget_;
   FrameStats stats_;

@@ -16,6 +16,7 @@
 #include "platform/core/class_info.h"
 #include "platform/core/world.h"
 #include "platform/device/device_service.h"
+#include "platform/net/loopback_server.h"
 #include "platform/net/web_request.h"
 #include "platform/net/web_request_service.h"
 #include "test_http_server.h"
@@ -321,6 +322,37 @@ TEST_F(WebRequestTest, BundledFilesComeOnlyFromTheirFolder) {
     EXPECT_EQ(r.result(), WebResult::ConnectionError) << path;
     EXPECT_NE(r.text(), "secret") << path;
     EXPECT_FALSE(r.error().empty()) << path;
+  }
+  fs::remove_all(pattern);
+}
+
+// What the loopback server sends for a file: its bytes whole however they fall into the
+// reader's pieces, nothing past the 4 MiB cap, and nothing from outside its folder.
+TEST(ServeFileTest, SendsWholeFilesUpToTheCapFromInsideTheRootOnly) {
+  char pattern[] = "/tmp/bikerace-serve-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path root = fs::path(pattern) / "root";
+  fs::create_directories(root);
+  std::string odd(40 * 1024 + 7, '\0');
+  for (size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<char>(i * 31 % 251);
+  std::ofstream(root / "odd.bin", std::ios::binary) << odd;
+  std::ofstream(root / "empty.json");
+  std::ofstream(root / "cap.bin", std::ios::binary) << std::string(4 * 1024 * 1024, 'x');
+  std::ofstream(root / "over.bin", std::ios::binary) << std::string(4 * 1024 * 1024 + 1, 'x');
+  std::ofstream(fs::path(pattern) / "secret.txt") << "secret";
+
+  LoopbackReply reply = ServeFile(root.string(), "odd.bin");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body, odd);
+  reply = ServeFile(root.string(), "empty.json");
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.contentType, "application/json");
+  EXPECT_TRUE(reply.body.empty());
+  EXPECT_EQ(ServeFile(root.string(), "cap.bin").body.size(), 4u * 1024 * 1024);
+  for (const char* refused : {"over.bin", "../secret.txt", "absent.bin"}) {
+    reply = ServeFile(root.string(), refused);
+    EXPECT_EQ(reply.status, 404) << refused;
+    EXPECT_EQ(reply.body, "not found") << refused;
   }
   fs::remove_all(pattern);
 }

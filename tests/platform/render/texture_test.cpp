@@ -75,3 +75,40 @@ TEST(Renderer, OwnMaterialIsACopyAndOnlyVisibleMeshesAreDrawn) {
   sun.SetEnabled(false);
   EXPECT_TRUE(RenderSystem::Instance().lights().empty());
 }
+
+// A deferred mesh is made by the drawer's collection, once, and only when something draws it:
+// hidden objects, a layer the camera skips or a run that never draws leave it unmade.
+TEST(Renderer, DeferredMeshesAreMadeWhenFirstCollectedForDrawing) {
+  World w;
+  int fills = 0;
+  auto mesh = Mesh::Deferred("later", [&fills](Mesh& m) {
+    ++fills;
+    m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}};
+    m.triangles = {0, 2, 1};
+  });
+  EXPECT_TRUE(mesh->deferred());
+  EXPECT_EQ(mesh->name, "later");
+  EXPECT_EQ(mesh->vertexCount(), 0);
+  const uint64_t version = mesh->version();
+  GameObject& o = GameObject::Create("O");
+  o.layer = 5;
+  AddMeshRenderer(o, mesh, Material::Create("Standard", Color::white()));
+  Camera& cam = GameObject::Create("Cam").AddComponent<Camera>();
+  cam.cullingMask = ~(1 << 5);
+  EXPECT_TRUE(RenderSystem::Instance().CollectMeshes(&cam).empty());
+  o.SetActive(false);
+  EXPECT_TRUE(RenderSystem::Instance().CollectMeshes().empty());
+  EXPECT_EQ(fills, 0);
+
+  o.SetActive(true);
+  ASSERT_EQ(RenderSystem::Instance().CollectMeshes().size(), 1u);
+  EXPECT_EQ(RenderSystem::Instance().CollectMeshes().size(), 1u);
+  EXPECT_EQ(fills, 1);
+  EXPECT_FALSE(mesh->deferred());
+  EXPECT_EQ(mesh->vertexCount(), 3);
+  EXPECT_GT(mesh->version(), version);  // the drawer uploads it
+  EXPECT_FLOAT_EQ(mesh->bounds().size().y, 2.0f);
+  auto plain = Mesh::Box();
+  plain->Realize();  // nothing to make
+  EXPECT_EQ(plain->vertexCount(), Mesh::Box()->vertexCount());
+}

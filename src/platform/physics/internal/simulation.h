@@ -90,7 +90,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
 // starts from the same state and runs the same way.
 struct BulletWorld {
   explicit BulletWorld(CollisionFilter& filter);
-  btDefaultCollisionConfiguration config;
+  // Pools for contact manifolds and collision algorithms of a race's size rather than Bullet's
+  // 4096 each (3.5 MB untouched by a race); past them Bullet takes from the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   Dispatcher dispatcher{&config};
   Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
