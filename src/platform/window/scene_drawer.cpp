@@ -57,7 +57,11 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string& error) {
   if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
-  if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  for (int textured = 0; textured < 2; ++textured) {
+    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(textured) + "\n";
+    if (!skyPrograms_[textured].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
+      return false;
+  }
   glGenVertexArrays(1, &skyVao_);
   noise_ = MakeNoiseTexture();
   return true;
@@ -266,18 +270,18 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   const Material* sky = look.material;
   Color zenith = look.zenith, horizon = look.horizon, ground = look.ground;
   float exposure = look.exposure;
-  skyProgram_.Use();
-  skyProgram_.Set("uInverseViewProjection", (projection * view).inverse());
-  skyProgram_.Set("uCameraPosition", camera.transform().position());
-  skyProgram_.Set("uZenith", zenith);
-  skyProgram_.Set("uHorizon", horizon);
-  skyProgram_.Set("uGround", ground);
-  skyProgram_.Set("uToLight", -sunTravel_);
-  skyProgram_.Set("uExposure", exposure);
-  skyProgram_.Set("uClouds", look.clouds);
-  skyProgram_.Set("uUseTexture", sky->mainTexture ? 1 : 0);
-  skyProgram_.Set("uTexture", 0);
-  skyProgram_.Set("uNoise", 2);
+  ShaderProgram& program = skyPrograms_[sky->mainTexture ? 1 : 0];
+  program.Use();
+  program.Set("uInverseViewProjection", (projection * view).inverse());
+  program.Set("uCameraPosition", camera.transform().position());
+  program.Set("uZenith", zenith);
+  program.Set("uHorizon", horizon);
+  program.Set("uGround", ground);
+  program.Set("uToLight", -sunTravel_);
+  program.Set("uExposure", exposure);
+  program.Set("uClouds", look.clouds);
+  program.Set("uTexture", 0);
+  program.Set("uNoise", 2);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE0);

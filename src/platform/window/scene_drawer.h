@@ -90,7 +90,7 @@ class SceneDrawer {
   SpriteBatch& batch_;
   TextRenderer& text_;
   MeshPrograms meshPrograms_;
-  ShaderProgram skyProgram_;
+  ShaderProgram skyPrograms_[2];  // gradient with clouds, textured
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;
