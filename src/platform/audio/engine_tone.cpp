@@ -32,10 +32,14 @@ std::vector<double> FiringAngles(const EngineCharacter& e) {
   return angles;
 }
 
+constexpr double kCycleSeconds = 2.0 * 60.0 / kToneRpm;  // two crank turns per four-stroke cycle
+
+size_t ToneLength() { return static_cast<size_t>(std::lround(kCycleSeconds * kCyclesPerLoop * synth::kRate)); }
+
 std::vector<float> MakeTone(const EngineCharacter& e, bool load) {
   using namespace synth;
-  const double cycleSeconds = 2.0 * 60.0 / kToneRpm;  // two crank turns per four-stroke cycle
-  const size_t length = static_cast<size_t>(std::lround(cycleSeconds * kCyclesPerLoop * kRate));
+  const double cycleSeconds = kCycleSeconds;
+  const size_t length = ToneLength();
   std::vector<float> buf(length, 0.0f);
   Noise noise(e.seed * 2654435761u + (load ? 17u : 3u));
   const std::vector<double> angles = FiringAngles(e);
@@ -91,7 +95,8 @@ AudioClipPtr EngineToneClip(const EngineCharacter& e, bool underLoad) {
   std::lock_guard<std::mutex> lock(mutex);
   auto it = made.find(name);
   if (it != made.end()) return it->second;
-  AudioClipPtr clip = AudioClip::Create(name, MakeTone(e, underLoad));
+  // Made when first mixed: a headless race only needs its length.
+  AudioClipPtr clip = AudioClip::Deferred(name, ToneLength(), [e, underLoad] { return MakeTone(e, underLoad); });
   made[name] = clip;
   return clip;
 }

@@ -233,15 +233,24 @@ std::vector<float> MakeDefault() {
 struct Entry {
   const char* name;
   Recipe make;
+  // The made sound's length in samples, for the long loops: they are made when first mixed
+  // (a headless run never does). Null: made at once.
+  size_t (*length)() = nullptr;
 };
 
+size_t OneSecond() { return SamplesFor(1.0f); }
+size_t TwoSeconds() { return SamplesFor(2.0f); }
+size_t EightSeconds() { return SamplesFor(8.0f); }
+size_t WindLength() { return SamplesFor(4.5f) - SamplesFor(0.5f); }       // less the seam's overlap
+size_t TyreRoarLength() { return SamplesFor(3.0f) - SamplesFor(0.4f); }
+
 const Entry kSounds[] = {
-    {"ClickSound", MakeClick},       {"Clicked", MakeClicked},     {"EngineLoop", MakeEngineLoop},
+    {"ClickSound", MakeClick},       {"Clicked", MakeClicked},     {"EngineLoop", MakeEngineLoop, OneSecond},
     {"Kick", MakeKick},              {"Hit", MakeHit},             {"WinSting", MakeWinSting},
-    {"LoseSting", MakeLoseSting},    {"SirenLoop", MakeSirenLoop}, {"Coin", MakeCoin},
-    {"CountdownBeep", MakeCountdownBeep}, {"CountdownGo", MakeCountdownGo}, {"MusicLoop", MakeMusicLoop},
-    {"MenuMusic", MakeMenuMusic},    {"Wind", MakeWind},           {"WrongWay", MakeWrongWay},
-    {"UpgradeSound", MakeUpgrade},   {"GearShift", MakeGearShift}, {"TyreRoar", MakeTyreRoar},
+    {"LoseSting", MakeLoseSting},    {"SirenLoop", MakeSirenLoop, TwoSeconds}, {"Coin", MakeCoin},
+    {"CountdownBeep", MakeCountdownBeep}, {"CountdownGo", MakeCountdownGo}, {"MusicLoop", MakeMusicLoop, EightSeconds},
+    {"MenuMusic", MakeMenuMusic, EightSeconds}, {"Wind", MakeWind, WindLength}, {"WrongWay", MakeWrongWay},
+    {"UpgradeSound", MakeUpgrade},   {"GearShift", MakeGearShift}, {"TyreRoar", MakeTyreRoar, TyreRoarLength},
 };
 
 const Entry* FindRecipe(std::string_view name) {
@@ -268,7 +277,9 @@ AudioClipPtr SoundLibrary::Get(std::string_view name) {
   const Entry* recipe = FindRecipe(name);
   if (!recipe)
     Debug::LogWarning("SoundLibrary: no sound named \"" + std::string(name) + "\"; playing a short default blip instead");
-  AudioClipPtr clip = AudioClip::Create(std::string(name), recipe ? recipe->make() : MakeDefault());
+  AudioClipPtr clip = recipe && recipe->length
+                          ? AudioClip::Deferred(std::string(name), recipe->length(), recipe->make)
+                          : AudioClip::Create(std::string(name), recipe ? recipe->make() : MakeDefault());
   cache.emplace(std::string(name), clip);
   return clip;
 }

@@ -244,9 +244,15 @@ std::shared_ptr<Mesh> Recoloured(const ModelMesh& source, const ModelLook& look)
   if (!touched) return source.mesh;
   // Liveries repeat (seven bikes, a few paints), so copies are kept by mesh and look.
   static std::map<std::pair<const Mesh*, std::string>, std::shared_ptr<Mesh>> copies;
+  // Names and the colours' own bits: formatting floats for the key cost more than the rest
+  // of a prop's instantiation.
   std::string key;
-  for (const auto& [name, c] : look.recolour)
-    key += name + "=" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ";";
+  for (const auto& [name, c] : look.recolour) {
+    key += name;
+    key += '\0';
+    const float rgb[3] = {c.r, c.g, c.b};
+    key.append(reinterpret_cast<const char*>(rgb), sizeof rgb);
+  }
   auto& kept = copies[{source.mesh.get(), key}];
   if (kept) return kept;
   auto copy = std::make_shared<Mesh>(*source.mesh);

@@ -4,6 +4,7 @@
 
 #include "audio_test_support.h"
 #include "platform/audio/mixer.h"
+#include "platform/core/log.h"
 
 using namespace engine;
 using audio_test::Flat;
@@ -126,6 +127,37 @@ TEST_F(Mixing, BadClipDataBecomesSilenceOrIsKeptInRange) {
   std::vector<float> out = Render(4);
   for (float v : out) EXPECT_EQ(v, 0.0f);
   EXPECT_FALSE(s.isPlaying());
+}
+
+// A deferred clip plays out its length on a headless run without being made; the first
+// mix that hears it makes it, once, cleaned and at the length it said.
+TEST_F(Mixing, ADeferredClipIsMadeOnlyWhenFirstHeard) {
+  int makes = 0;
+  auto clip = AudioClip::Deferred("later", 5, [&makes] {
+    ++makes;
+    return std::vector<float>{0.1f, 0.2f, INFINITY, 0.4f};  // one short: padded with silence
+  });
+  EXPECT_FALSE(clip->made());
+  EXPECT_EQ(clip->sampleCount(), 5u);
+  EXPECT_NEAR(clip->length(), 5.0f / 44100, 1e-9f);
+  AudioSource& s = Speaker("D", clip);
+  s.Play();
+  Mixer::Advance(AudioSystem::Instance().sources(), 4);
+  EXPECT_TRUE(s.isPlaying());
+  Mixer::Advance(AudioSystem::Instance().sources(), 1);
+  EXPECT_FALSE(s.isPlaying()) << "ended at its length";
+  EXPECT_EQ(makes, 0);
+  EXPECT_FALSE(clip->made());
+
+  s.Play();
+  std::vector<float> out = Render(6);
+  EXPECT_EQ(makes, 1);
+  EXPECT_TRUE(clip->made());
+  const float expected[] = {0.1f, 0.2f, 0.0f, 0.4f, 0.0f, 0.0f};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(out[2 * i], expected[i], 1e-6f) << i;
+  EXPECT_EQ(clip->samples().size(), 5u);
+  EXPECT_EQ(makes, 1);
+  EXPECT_EQ(LogSink::Instance().Count("\"later\": made 4 samples where 5 were said"), 1u);
 }
 
 TEST_F(CapturedOutput, TheSystemHandsOnRealTimeWorthOfMixedAudioEachFrame) {
