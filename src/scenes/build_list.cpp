@@ -12,7 +12,7 @@
 #include "scenes/menu_grid_scene.h"
 #include "scenes/playscreen_scene.h"
 #include "scenes/race_scene.h"
-#include "scenes/race_scene.h"
+#include "scenes/race_warmup.h"
 #include "scenes/startup_scene.h"
 
 namespace game {
@@ -25,11 +25,16 @@ engine::SceneBuilder Themed(void (*build)(engine::Scene&)) {
     ApplyInterfaceTheme(scene);
   };
 }
+// The start-up splash also makes what every race shares, while it says "Loading".
+void BuildStartupWithWarmup(engine::Scene& scene) {
+  BuildStartupScene(scene);
+  engine::GameObject::Create("RaceWarmup").AddComponent<RaceWarmup>();
+}
 }  // namespace
 
 std::vector<engine::SceneEntry> BuildList() {
   return {
-      {"Startup", Themed(BuildStartupScene)},                 // 0
+      {"Startup", Themed(BuildStartupWithWarmup)},            // 0
       {"0_MainMenu", Themed(BuildMainMenuScene)},             // 1
       {"Garage", Themed(BuildGarageScene)},                   // 2
       {"Loading Screen", Themed(BuildLoadingScreenScene)},    // 3

@@ -65,34 +65,43 @@ void MeshObject(GameObject& o, SharedTrackPiece& piece, bool visuals) {
   AttachTrackMesh(o, piece.draw);
 }
 
-void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain& terrain, bool visuals,
-               TrackMeshStore& store) {
+// The course's road pieces in order, each with its store key.
+template <typename F>
+void ForEachRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, TrackMeshStore& store, F f) {
   int n = static_cast<int>(course.points.size());
   for (int first = 0, k = 0; first < n; first += kRoadSegmentsPerPiece, ++k) {
     int count = std::min(kRoadSegmentsPerPiece, n - first);
-    GameObject& piece = Child(Numbered("Road ", k), parent);
     std::string key = "road ";
     key += course.name;
     key += ' ';
     key += std::to_string(first);
-    MeshObject(piece, store.Piece(key, [&course, &terrain, first, count] { return BuildRoadPiece(course, terrain, first, count); }),
-               visuals);
+    f(k, store.Piece(key, [&course, &terrain, first, count] { return BuildRoadPiece(course, terrain, first, count); }));
   }
 }
 
-void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals, TrackMeshStore& store) {
+// The terrain's pieces, each with its cell ("3,1").
+template <typename F>
+void ForEachTerrainPiece(const TrackTerrain& t, TrackMeshStore& store, F f) {
   for (int j = 0; j < t.rows - 1; j += kTerrainCellsPerPiece)
     for (int i = 0; i < t.columns - 1; i += kTerrainCellsPerPiece) {
       const std::string cell = std::to_string(i / kTerrainCellsPerPiece) + "," + std::to_string(j / kTerrainCellsPerPiece);
-      std::string name = "Terrain ", key = "terrain ";
-      name += cell;
-      key += cell;
-      GameObject& piece = Child(name, parent);
-      SharedTrackPiece& shared = store.Piece(key, [&t, i, j] {
+      f(cell, store.Piece("terrain " + cell, [&t, i, j] {
         return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece);
-      });
-      MeshObject(piece, shared, visuals);
+      }));
     }
+}
+
+void BuildRoad(GameObject& parent, const TrackCourse& course, const TrackTerrain& terrain, bool visuals,
+               TrackMeshStore& store) {
+  ForEachRoadPiece(course, terrain, store, [&](int k, SharedTrackPiece& shared) {
+    MeshObject(Child(Numbered("Road ", static_cast<size_t>(k)), parent), shared, visuals);
+  });
+}
+
+void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals, TrackMeshStore& store) {
+  ForEachTerrainPiece(t, store, [&](const std::string& cell, SharedTrackPiece& shared) {
+    MeshObject(Child("Terrain " + cell, parent), shared, visuals);
+  });
 }
 
 // Props stand on their position; the solid ones collide with a box of their trunk or walls.
@@ -182,6 +191,11 @@ GameObject* TrackSceneObjects::track(const std::string& name) const {
   for (GameObject* t : tracks)
     if (t && t->name() == name) return t;
   return nullptr;
+}
+
+void PrepareTrackPieces(const TrackSet& set, TrackMeshStore& store) {
+  ForEachTerrainPiece(set.world.terrain, store, [](const std::string&, SharedTrackPiece&) {});
+  for (const auto& c : set.world.courses) ForEachRoadPiece(c, set.world.terrain, store, [](int, SharedTrackPiece&) {});
 }
 
 TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& opt) {

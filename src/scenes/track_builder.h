@@ -45,6 +45,8 @@ struct TrackSceneObjects {
 // Builds into the scene being built (or the active one). Bad references in the data were
 // refused when it was loaded; this only builds.
 TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& options = {});
+// Makes the road and terrain pieces of every course of `set` in `store` ahead of a build.
+void PrepareTrackPieces(const TrackSet& set, TrackMeshStore& store);
 
 // Tags and layers the race code relies on.
 inline constexpr const char* kWaypointTag = "AIPoint";

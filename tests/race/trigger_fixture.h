@@ -122,6 +122,9 @@ class TriggerTest : public RaceTest {
     auto* body = rival.GetComponent<engine::Rigidbody>();
     body->isKinematic = true;
     body->SetPosition({0, 0, 0.3f * kShortRouteWaypoints + 1.0f});
+    // Two frames hold at least one physics step (a single frame may hold none), whose
+    // trigger pass counts the waypoints.
+    w.Frame();
     w.Frame();
   }
 

@@ -15,7 +15,9 @@
 #include "scenes/garage_scene.h"
 #include "scenes/race_scene.h"
 #include "scenes/race_scene_models.h"
+#include "scenes/race_warmup.h"
 #include "scenes/track_assets.h"
+#include "scenes/track_mesh_store.h"
 #include "scenes/track_visuals.h"
 #include "scenes/wheel_spin.h"
 
@@ -124,6 +126,24 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   GameObject* scenery = At("track4/Scenery");
   ASSERT_NE(scenery, nullptr);
   for (auto* r : scenery->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
+}
+
+// The start-up splash makes what every race shares, a step a frame: by the time it has, the
+// first race builds no track piece of its own.
+TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {
+  world.LoadScene("Startup");
+  world.Frame();
+  GameObject* warmup = At("RaceWarmup");
+  ASSERT_NE(warmup, nullptr);
+  auto* steps = warmup->GetComponent<RaceWarmup>();
+  ASSERT_NE(steps, nullptr);
+  for (int f = 0; f < 5 && !steps->done(); ++f) world.Frame();
+  ASSERT_TRUE(steps->done());
+  const size_t pieces = TrackAssetMeshes().size();
+  EXPECT_GT(pieces, 100u);
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  ASSERT_NE(At("track1/Road"), nullptr);
+  EXPECT_EQ(TrackAssetMeshes().size(), pieces);
 }
 
 TEST_F(ModelScenes, GarageShowsEachBikeModelWithItsNitro) {

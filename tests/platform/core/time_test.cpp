@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "recorder.h"
@@ -68,27 +71,37 @@ TEST_F(TimeTest, FixedStepsAreTwoHundredthsOfGameTime) {
   }
 }
 
-// A loaded scene's fixed steps fall on the same frames whatever part of a step the scene
-// before it left over: a race rides the same steps after the menu as after another race.
-TEST_F(TimeTest, ALoadedScenesStepsDoNotDependOnTheSceneBefore) {
-  auto stepsOfLoadedScene = [](int framesBefore) {
+// A loaded scene's fixed steps fall the same way after its Start whatever part of a step the
+// scene before it left over, and whether its first frames moved game time or an ad held it:
+// a race rides the same steps after the menu as after another race and its interstitial.
+TEST_F(TimeTest, ALoadedScenesStepsDoNotDependOnWhatCameBefore) {
+  struct Steps : Recorder {
+    using Recorder::Recorder;
+    double startedAt = -1;
+    std::vector<double> at;  // game time since Start of each fixed step
+    void Start() override { startedAt = Time::time; }
+    void FixedUpdate() override { at.push_back(Time::time - startedAt); }
+  };
+  auto stepsOfLoadedScene = [](int framesBefore, int heldFrames) {
     World w;
-    Recorder* loaded = nullptr;
+    Steps* loaded = nullptr;
     w.SetBuildList({{"before", [](Scene&) { MakeRecorder("before"); }},
-                    {"after", [&loaded](Scene&) { loaded = &MakeRecorder("after"); }}});
+                    {"after", [&loaded](Scene&) { loaded = &GameObject::Create("after").AddComponent<Steps>(); }}});
     w.LoadScene("before");
     w.RunFrames(1 + framesBefore);
     w.LoadScene("after");
-    std::vector<int> steps;
-    for (int f = 0; f < 12; ++f) {
-      w.Frame();
-      steps.push_back(loaded->fixedUpdates);
-    }
+    if (heldFrames > 0) w.HoldGameTime(true);
+    w.RunFrames(1 + heldFrames);
+    if (heldFrames > 0) w.HoldGameTime(false);
+    w.RunFrames(12);
+    std::vector<long> steps;  // in thousandths of a second
+    for (double t : loaded->at) steps.push_back(std::lround(t * 1000));
     return steps;
   };
-  const std::vector<int> fresh = stepsOfLoadedScene(0);
-  EXPECT_EQ(fresh.back(), 10);  // 0.2 s
-  for (int before = 1; before <= 5; ++before) EXPECT_EQ(stepsOfLoadedScene(before), fresh) << before << " frames before";
+  const std::vector<long> fresh = stepsOfLoadedScene(0, 0);
+  EXPECT_EQ(fresh.size(), 10u);  // 0.2 s of game time after the load frame
+  for (int before = 1; before <= 5; ++before)
+    for (int held : {0, 1, 30}) EXPECT_EQ(stepsOfLoadedScene(before, held), fresh) << before << " frames before, " << held << " held";
 }
 
 TEST_F(TimeTest, DeltaTimeInsideAFixedStepIsTheFixedStep) {
