@@ -21,8 +21,11 @@
 #include "app/autoplay_report.h"
 #include "app/autoplay_session.h"
 #include "app/runtime.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "race/play.h"
 
 namespace {
 
@@ -73,6 +76,31 @@ std::unique_ptr<app::Runtime> OpenRuntime(const std::filesystem::path& dir, benc
   return runtime;
 }
 
+// Where every bike stands once the race's result shows, bit for bit, with the frame count: a
+// change that should leave the game's results alone must leave this alone too (the bikes'
+// paths are chaotic, so any difference on the way shows at the end).
+uint64_t RaceFingerprint() {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  };
+  const int64_t frames = engine::Time::frameCount;
+  mix(&frames, sizeof frames);
+  if (const game::play* p = game::play::playScript) {
+    std::vector<engine::GameObject*> bikes = p->aiBikes;
+    bikes.push_back(p->myBike);
+    for (const engine::GameObject* bike : bikes) {
+      if (!bike) continue;
+      const engine::Vector3 at = bike->transform().position();
+      const engine::Quaternion facing = bike->transform().rotation();
+      mix(&at, sizeof at);
+      mix(&facing, sizeof facing);
+    }
+  }
+  return h;
+}
+
 double Percentile(std::vector<float>& v, double q) {
   if (v.empty()) return 0;
   const size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
@@ -86,6 +114,7 @@ void BM_AutoplayRace(benchmark::State& state) {
   double raceSim = 0, raceWall = 0, runWall = 0, runCpu = 0;
   int laps = 0;
   std::string result;
+  uint64_t fingerprint = 0;
   std::vector<float> frames;
   for (auto _ : state) {
     const auto dir = FreshDataDir(std::to_string(level));
@@ -103,6 +132,7 @@ void BM_AutoplayRace(benchmark::State& state) {
       state.SkipWithError(("race: " + error).c_str());
       return;
     }
+    fingerprint = RaceFingerprint();
     runtime.reset();
     runWall += Seconds(start);
     runCpu += ThreadCpuSeconds() - cpuStart;
@@ -126,14 +156,13 @@ void BM_AutoplayRace(benchmark::State& state) {
   state.counters["frame_p99_ms"] = Percentile(frames, 0.99) * 1e3;
   state.counters["frame_max_ms"] = Percentile(frames, 1.0) * 1e3;
   state.counters["peak_MB"] = PeakResidentMb();
-  state.SetLabel("result " + result);
+  char print[32];
+  std::snprintf(print, sizeof print, "%016llx", static_cast<unsigned long long>(fingerprint));
+  state.SetLabel("result " + result + ", end state " + print);
 }
 
-// Level 0: one lap of the first course; level 14: the three-lap race.
-BENCHMARK(BM_AutoplayRace)->Arg(0)->Arg(14)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // Frames until the scene is active and has run its first frame (its objects built, every
-// component awake and started); the wall time from asking for it.
 // component awake and started): the wall time from asking for it, and the CPU time.
 struct LoadTime {
   double wall = 0, cpu = 0;
@@ -192,7 +221,10 @@ void BM_RaceSceneBuild(benchmark::State& state) {
   runtime.reset();
   std::filesystem::remove_all(dir);
 }
+// First, so its first build is the process's first (benchmarks run in this order).
 BENCHMARK(BM_RaceSceneBuild)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 0: one lap of the first course; level 14: the three-lap race.
+BENCHMARK(BM_AutoplayRace)->Arg(0)->Arg(14)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // Fifty races in a row in one process, each going on from its result panel as `--races 50`
 // does (the next level after a win, a replay after a loss): the peak memory after the first
@@ -209,14 +241,17 @@ void BM_FiftyRaces(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    double afterFirst = 0, afterTenth = 0;
-    int undecided = 0;
+    double afterFirst = 0, afterTenth = 0, longestStall = 0;
+    int undecided = 0, stalled = 0;
     for (int n = 1; n <= 50; ++n) {
       app::RaceReport report;
       if (!session.RunRace(report, error)) {
         state.SkipWithError(("race: " + error).c_str());
         return;
       }
+      // A later race must ride as a fresh one does: no crawl the autopilot would not have had.
+      longestStall = std::max(longestStall, session.longestStall());
+      if (session.longestStall() > app::AutoplaySession::kStallWarning) ++stalled;
       engine::LogSink::Instance().Clear();
       if (n == 1) afterFirst = PeakResidentMb();
       if (n == 10) afterTenth = PeakResidentMb();
@@ -233,6 +268,8 @@ void BM_FiftyRaces(benchmark::State& state) {
     state.counters["peak_MB_50"] = PeakResidentMb();
     state.counters["rss_MB_50"] = StatusMb("VmRSS:");
     state.counters["undecided"] = undecided;
+    state.counters["stalled"] = stalled;
+    state.counters["longest_stall_s"] = longestStall;
     runtime.reset();
     std::filesystem::remove_all(dir);
   }

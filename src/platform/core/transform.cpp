@@ -35,13 +35,11 @@ void Transform::ForgetWorldPlacement() {
 }
 
 void Transform::SetPosition(const Vector3& p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-  Changed();
+  Store(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quaternion& q) {
-  localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
-  Changed();
+  Store(localRotation_, (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized());
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -62,16 +60,14 @@ void Transform::Translate(const Vector3& d, Space space) {
 void Transform::Rotate(const Vector3& eulerDeg, Space space) {
   Quaternion e = Quaternion::Euler(eulerDeg);
   if (space == Space::Self) {
-    localRotation_ = (localRotation_ * e).normalized();
-    Changed();
+    Store(localRotation_, (localRotation_ * e).normalized());
   } else
     SetRotation(e * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float deg, Space space) {
   if (space == Space::Self) {
-    localRotation_ = (localRotation_ * Quaternion::AngleAxis(deg, axis)).normalized();
-    Changed();
+    Store(localRotation_, (localRotation_ * Quaternion::AngleAxis(deg, axis)).normalized());
   } else
     SetRotation(Quaternion::AngleAxis(deg, axis) * rotation());
 }

@@ -3,6 +3,7 @@
 // World values are composed from the parent chain when first asked for after a change and
 // kept until this transform or one above it moves again.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,27 +24,17 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
   const std::string& name() const;
 
-  // Local placement.
+  // Local placement. Writing the value a transform already holds (bit for bit) changes
+  // nothing: its world placement, and those below it, stay worked out and no stamp is raised.
+  // Layout passes and scripts write the same placement frame after frame.
   const Vector3& localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) {
-    localPosition_ = p;
-    Changed();
-  }
+  void SetLocalPosition(const Vector3& p) { Store(localPosition_, p); }
   const Quaternion& localRotation() const { return localRotation_; }
-  void SetLocalRotation(const Quaternion& q) {
-    localRotation_ = q.normalized();
-    Changed();
-  }
+  void SetLocalRotation(const Quaternion& q) { Store(localRotation_, q.normalized()); }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void SetLocalEulerAngles(const Vector3& e) {
-    localRotation_ = Quaternion::Euler(e);
-    Changed();
-  }
+  void SetLocalEulerAngles(const Vector3& e) { Store(localRotation_, Quaternion::Euler(e)); }
   const Vector3& localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) {
-    localScale_ = s;
-    Changed();
-  }
+  void SetLocalScale(const Vector3& s) { Store(localScale_, s); }
 
   // World placement.
   Vector3 position() const { return Cached().position; }
@@ -109,6 +100,12 @@ class Transform {
     return world_;
   }
   void Recompute() const;
+  template <typename T>
+  void Store(T& field, const T& value) {
+    if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+    field = value;
+    Changed();
+  }
   // Forgets the world placement here and below. A transform whose placement is not kept
   // never has one kept below it, so the walk stops at the first one already forgotten.
   void Changed();

@@ -68,12 +68,13 @@ void UnregisterLayoutHook(Component& c) {
 
 void EventSystem::AddLayoutHook(Component* c) {
   auto& list = layoutHooks_[&c->gameObject()];
-  if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  if (std::find_if(list.begin(), list.end(), [c](const Hook& h) { return h.component == c; }) == list.end())
+    list.push_back({c, dynamic_cast<LayoutHook*>(c)});
 }
 void EventSystem::RemoveLayoutHook(Component* c) {
   auto it = layoutHooks_.find(&c->gameObject());
   if (it == layoutHooks_.end()) return;
-  std::erase(it->second, c);
+  std::erase_if(it->second, [c](const Hook& h) { return h.component == c; });
   if (it->second.empty()) layoutHooks_.erase(it);
 }
 void EventSystem::Remove(TextMesh* t) {
@@ -91,12 +92,19 @@ std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
 void EventSystem::Layout() {
   // One walk down each tree, handing every rectangle its parent's rect: asking each one for
   // its parent's rect instead would work the whole chain above it out again, every time.
-  struct Pending {
-    Transform* t;
-    Rect parentRect;
-  };
-  std::vector<Pending> stack;
-  for (Canvas* c : CanvasesInDrawOrder()) {
+  std::vector<Pending> ownStack;
+  std::vector<Canvas*> ownRoots;
+  const bool nested = layingOut_;
+  std::vector<Pending>& stack = nested ? ownStack : layoutStack_;
+  std::vector<Canvas*>& roots = nested ? ownRoots : layoutRoots_;
+  layingOut_ = true;
+  stack.clear();
+  roots.clear();
+  for (Canvas* c : canvases_)
+    if (c->isActiveAndEnabled() && IsDrawRoot(*c)) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (size_t i = 0; i < roots.size(); ++i) {
+    Canvas* c = roots[i];
     if (!c->isRootCanvas()) continue;
     c->FitToScreen();
     Transform& root = c->transform();
@@ -108,23 +116,24 @@ void EventSystem::Layout() {
       if (!o.activeInHierarchy()) continue;
       Rect own;
       if (auto* rt = o.GetComponent<RectTransform>()) {
-        const std::vector<Component*>* hooks = nullptr;
+        const std::vector<Hook>* hooks = nullptr;
         if (!layoutHooks_.empty())
           if (auto h = layoutHooks_.find(&o); h != layoutHooks_.end()) hooks = &h->second;
         if (at.t == &root) {
           own = rt->rect();
         } else {
           if (hooks)
-            for (Component* c : *hooks) dynamic_cast<LayoutHook*>(c)->FitSelf(*rt, at.parentRect);
+            for (const Hook& h : *hooks) h.hook->FitSelf(*rt, at.parentRect);
           own = rt->SyncWithin(at.parentRect);
         }
         if (hooks)
-          for (Component* c : *hooks) dynamic_cast<LayoutHook*>(c)->ArrangeChildren(*rt, own);
+          for (const Hook& h : *hooks) h.hook->ArrangeChildren(*rt, own);
       }
       const auto& kids = at.t->children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, own});
     }
   }
+  layingOut_ = nested;
 }
 
 std::string EventSystem::WhyNoInput(const GameObject& o) {
@@ -179,11 +188,12 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
           if (Visit(**it, kid, kid ? kid->RectWithin(own) : Rect{}) && firstOnly) return true;
         }
         if (!o.GetComponent<Graphic>()) return false;  // nothing here to hit
+        // Most rectangles are not under the point: that is asked once, before any graphic.
+        if (!rt || !rt->ContainsScreenPoint(p, own)) return false;
         for (const auto& c : o.components()) {
           if (c->destroyed()) continue;
           const auto* g = dynamic_cast<const Graphic*>(c.get());
           if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
-          if (!rt || !rt->ContainsScreenPoint(p, own)) continue;
           if (!TakesInput(o)) continue;
           out.push_back(&o);
           return true;

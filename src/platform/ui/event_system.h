@@ -36,6 +36,7 @@
 namespace engine {
 
 class Canvas;
+class LayoutHook;
 class TextMesh;
 
 // One drawn element, in screen pixels, in draw order (later on top).
@@ -148,7 +149,21 @@ class EventSystem : public Service, public PointerListener {
 
   std::vector<Canvas*> canvases_;
   std::vector<TextMesh*> textMeshes_;
-  std::unordered_map<const GameObject*, std::vector<Component*>> layoutHooks_;
+  // Each hook with its component, cast once when it registers (the pass runs several times a
+  // frame).
+  struct Hook {
+    Component* component;
+    LayoutHook* hook;
+  };
+  std::unordered_map<const GameObject*, std::vector<Hook>> layoutHooks_;
+  // Scratch for Layout, kept between passes; a pass started from inside one uses its own.
+  struct Pending {
+    Transform* t;
+    Rect parentRect;
+  };
+  std::vector<Pending> layoutStack_;
+  std::vector<Canvas*> layoutRoots_;
+  bool layingOut_ = false;
   std::map<int, PointerState> pointers_;
   InputSystem* input_ = nullptr;
 };

@@ -27,31 +27,25 @@ const ClassInfo& FlowLayout::StaticClass() {
 
 namespace {
 
-struct Item {
-  RectTransform* rt;
-  Vector2 size;
-  bool interactive;
-};
+using Item = FlowLayout::Item;
+using Row = FlowLayout::Row;
 
-struct Row {
-  std::vector<const Item*> items;
-  float width = 0, height = 0;
-};
-
-std::vector<Row> BuildRows(const std::vector<Item>& items, int columns, const Vector2& spacing) {
-  std::vector<Row> rows;
+// Rows are runs of consecutive items: each keeps where its run starts and how long it is.
+void BuildRows(const std::vector<Item>& items, int columns, const Vector2& spacing, std::vector<Row>& rows) {
+  rows.clear();
   const Item* previous = nullptr;
-  for (const Item& it : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
     bool joins = previous && it.interactive && previous->interactive && it.size == previous->size &&
-                 static_cast<int>(rows.back().items.size()) < columns;
-    if (!joins) rows.emplace_back();
+                 static_cast<int>(rows.back().count) < columns;
+    if (!joins) rows.push_back({i, 0, 0, 0, false});
     Row& r = rows.back();
-    r.width += (r.items.empty() ? 0 : spacing.x) + it.size.x;
+    r.width += (r.count == 0 ? 0 : spacing.x) + it.size.x;
     r.height = std::max(r.height, it.size.y);
-    r.items.push_back(&it);
+    r.interactive = r.interactive || it.interactive;
+    ++r.count;
     previous = &it;
   }
-  return rows;
 }
 
 // A caption's rectangle is often wider than its words: only rows with something to press set
@@ -59,12 +53,9 @@ std::vector<Row> BuildRows(const std::vector<Item>& items, int columns, const Ve
 Vector2 BlockSize(const std::vector<Row>& rows, const Vector2& spacing) {
   Vector2 s{0, 0};
   bool anyInteractive = false;
-  for (const Row& r : rows)
-    for (const Item* it : r.items) anyInteractive = anyInteractive || it->interactive;
+  for (const Row& r : rows) anyInteractive = anyInteractive || r.interactive;
   for (const Row& r : rows) {
-    bool counts = !anyInteractive;
-    for (const Item* it : r.items) counts = counts || it->interactive;
-    if (counts) s.x = std::max(s.x, r.width);
+    if (!anyInteractive || r.interactive) s.x = std::max(s.x, r.width);
     s.y += r.height;
   }
   if (!rows.empty()) s.y += spacing.y * static_cast<float>(rows.size() - 1);
@@ -74,7 +65,9 @@ Vector2 BlockSize(const std::vector<Row>& rows, const Vector2& spacing) {
 }  // namespace
 
 void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
-  std::vector<Item> items;
+  std::vector<Item>& items = items_;
+  std::vector<Row>& rows = rows_;
+  items.clear();
   std::vector<Rect> anchored;  // siblings that place themselves in a corner: kept clear
   for (Transform* child : transform().children()) {
     GameObject& o = child->gameObject();
@@ -122,7 +115,8 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
     Rect inner{c.x + padding, c.y + padding, c.width - 2 * padding, c.height - 2 * padding};
     if (inner.width <= 0 || inner.height <= 0) continue;
     for (int cols = 1; cols <= most; ++cols) {
-      Vector2 block = BlockSize(BuildRows(items, cols, spacing), spacing);
+      BuildRows(items, cols, spacing, rows);
+      Vector2 block = BlockSize(rows, spacing);
       float s = std::min({1.0f, inner.width / std::max(1.0f, block.x), inner.height / std::max(1.0f, block.y)});
       bool better = s > best.scale + 1e-3f;
       if (!better && std::fabs(s - best.scale) <= 1e-3f) {
@@ -137,19 +131,18 @@ void FlowLayout::ArrangeChildren(RectTransform& self, const Rect& own) {
   scale_ = best.scale;
 
   const float s = best.scale;
-  std::vector<Row> rows = BuildRows(items, best.cols, spacing);
+  BuildRows(items, best.cols, spacing, rows);
   Vector2 block = BlockSize(rows, spacing);
   float y = best.area.center().y + block.y * s * 0.5f;
   const Vector2 centre = own.center();
   for (const Row& row : rows) {
     // The block's scale is set by the buttons; a title or caption wider than the free part
     // shrinks on its own row, so it is never cut off at a screen edge or hidden by an ad.
-    bool anyInteractive = false;
-    for (const Item* it : row.items) anyInteractive = anyInteractive || it->interactive;
     const float rowScale =
-        !anyInteractive && row.width * s > best.area.width ? best.area.width / std::max(1.0f, row.width) : s;
+        !row.interactive && row.width * s > best.area.width ? best.area.width / std::max(1.0f, row.width) : s;
     float x = best.area.center().x - row.width * rowScale * 0.5f;
-    for (const Item* it : row.items) {
+    for (size_t i = row.first; i < row.first + row.count; ++i) {
+      const Item* it = &items[i];
       RectTransform& rt = *it->rt;
       Transform& t = rt.transform();
       // A scale someone else drives (a tween) is theirs; otherwise the fit's scale.

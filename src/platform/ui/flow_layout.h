@@ -10,6 +10,7 @@
 // `maxColumns` when that fits better); any other element (a title, a caption) takes a row of
 // its own. The block of rows is centred in the free part where it fits largest.
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
@@ -34,7 +35,21 @@ class FlowLayout : public Component, public LayoutHook {
   Rect chosenArea() const { return chosen_; }
   float chosenScale() const { return scale_; }
 
+  // What a pass lays out: the elements in order, and rows of consecutive ones.
+  struct Item {
+    RectTransform* rt;
+    Vector2 size;
+    bool interactive;
+  };
+  struct Row {
+    size_t first = 0, count = 0;
+    float width = 0, height = 0;
+    bool interactive = false;  // something in it to press
+  };
+
  private:
+  std::vector<Item> items_;  // scratch, kept between passes
+  std::vector<Row> rows_;
   Rect chosen_;
   float scale_ = 1;
   std::unordered_map<const Transform*, float> writtenScale_;  // scales this layout set
