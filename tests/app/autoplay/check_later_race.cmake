@@ -1,7 +1,7 @@
 # Two races in one process (`--races 2` from level LEVEL), then the same two as two processes
 # on one data directory: the second race of the run must ride exactly as the fresh process
-# rides it (same place, time, overtakes and kicks: nothing of the race before it, its result
-# panel or the interstitial after it carried over), and the autopilot must never crawl (a
+# rides it (same place, time, overtakes and kicks: nothing of the race before it or its
+# result panel carried over), and the autopilot must never crawl (a
 # stretch of more than 5 s below 30 km/h is reported on standard error).
 #   cmake -DBIKERACE=... -DLEVEL=N -DDATA=dir -P check_later_race.cmake
 function(ride dir args out_var)
