@@ -14,6 +14,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/physics/internal/mesh_leaf_cache.h"
 #include "platform/physics/internal/overlap_tests.h"
 #include "platform/physics/internal/trigger_overlap.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 using engine::physics_internal::BoxesOverlap;
 using engine::physics_internal::BoxTriangleOverlap;
+using engine::physics_internal::ConvexMeshOverlap;
+using engine::physics_internal::MeshLeafCache;
 using engine::physics_internal::ShapesOverlap;
 
 // Whether some axis keeps the two point sets' projections apart.
@@ -186,6 +189,7 @@ struct BumpyGround {
       }
     shape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
   }
+  std::unique_ptr<MeshLeafCache> leaves = std::make_unique<MeshLeafCache>();
   btTriangleMesh mesh;
   std::vector<std::array<btVector3, 3>> triangles;
   std::unique_ptr<btBvhTriangleMeshShape> shape;
@@ -208,7 +212,8 @@ bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, cons
 }
 
 // Shapes gliding over a mesh of many triangles, in and out of it, two of them over one mesh
-// and then over new meshes: the answer is always the one testing every triangle gives.
+// and then over new meshes: the answer is always the one testing every triangle gives, with
+// Bullet's walk of the mesh's tree and from the leaves kept near recent queries.
 TEST(OverlapTests, ShapesGlidingOverAMeshAgreeWithTestingEveryTriangle) {
   btBoxShape box(btVector3(0.6f, 0.3f, 1.1f));
   btSphereShape ball(0.45f);
@@ -228,6 +233,8 @@ TEST(OverlapTests, ShapesGlidingOverAMeshAgreeWithTestingEveryTriangle) {
         ASSERT_EQ(ShapesOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity()), expected)
             << "round " << round << " step " << step << " shape " << k;
         ASSERT_EQ(ShapesOverlap(*ground->shape, btTransform::getIdentity(), *riders[k], at), expected);
+        ASSERT_EQ(ConvexMeshOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity(), *ground->leaves), expected)
+            << "from the kept leaves: round " << round << " step " << step << " shape " << k;
         (expected ? overlapping : apart)++;
       }
     }
