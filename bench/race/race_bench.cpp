@@ -161,11 +161,8 @@ void BM_AutoplayRace(benchmark::State& state) {
   state.SetLabel("result " + result + ", end state " + print);
 }
 
-// Level 0: one lap of the first course; level 14: the three-lap race.
-BENCHMARK(BM_AutoplayRace)->Arg(0)->Arg(14)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // Frames until the scene is active and has run its first frame (its objects built, every
-// component awake and started); the wall time from asking for it.
 // component awake and started): the wall time from asking for it, and the CPU time.
 struct LoadTime {
   double wall = 0, cpu = 0;
@@ -224,7 +221,10 @@ void BM_RaceSceneBuild(benchmark::State& state) {
   runtime.reset();
   std::filesystem::remove_all(dir);
 }
+// First, so its first build is the process's first (benchmarks run in this order).
 BENCHMARK(BM_RaceSceneBuild)->Iterations(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 0: one lap of the first course; level 14: the three-lap race.
+BENCHMARK(BM_AutoplayRace)->Arg(0)->Arg(14)->Unit(benchmark::kSecond)->Iterations(2)->UseRealTime();
 
 // Fifty races in a row in one process, each going on from its result panel as `--races 50`
 // does (the next level after a win, a replay after a loss): the peak memory after the first
@@ -241,14 +241,17 @@ void BM_FiftyRaces(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       return;
     }
-    double afterFirst = 0, afterTenth = 0;
-    int undecided = 0;
+    double afterFirst = 0, afterTenth = 0, longestStall = 0;
+    int undecided = 0, stalled = 0;
     for (int n = 1; n <= 50; ++n) {
       app::RaceReport report;
       if (!session.RunRace(report, error)) {
         state.SkipWithError(("race: " + error).c_str());
         return;
       }
+      // A later race must ride as a fresh one does: no crawl the autopilot would not have had.
+      longestStall = std::max(longestStall, session.longestStall());
+      if (session.longestStall() > app::AutoplaySession::kStallWarning) ++stalled;
       engine::LogSink::Instance().Clear();
       if (n == 1) afterFirst = PeakResidentMb();
       if (n == 10) afterTenth = PeakResidentMb();
@@ -265,6 +268,8 @@ void BM_FiftyRaces(benchmark::State& state) {
     state.counters["peak_MB_50"] = PeakResidentMb();
     state.counters["rss_MB_50"] = StatusMb("VmRSS:");
     state.counters["undecided"] = undecided;
+    state.counters["stalled"] = stalled;
+    state.counters["longest_stall_s"] = longestStall;
     runtime.reset();
     std::filesystem::remove_all(dir);
   }

@@ -2,7 +2,8 @@
 // (Mesa's llvmpipe on a machine without a GPU): the autopilot rides level 5 on the forest
 // track (the most dressing of the seven) at a quality level, and each frame's drawing is
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
-// the median of each pass (the GL is finished after each to time it apart: shadow map, the
+// the median CPU time a frame took over all threads (cpu_ms: the work, steadier than the wall
+// time on a shared machine), the median of each pass (the GL is finished after each to time it apart: shadow map, the
 // cameras' views, antialiasing or scaling copy, interface), the draw calls of the 3D view,
 // and how long the race scene took to load.
 //   build/release/bench/render/render_bench
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,14 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+// CPU time of the whole process (the GL's drawing threads included): the frame's work, which
+// a busy machine's neighbours stretch far less than its wall time.
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_RaceFrames(benchmark::State& state) {
   const int quality = static_cast<int>(state.range(0));
   setenv("BIKERACE_ASSETS", BIKERACE_BENCH_ASSETS, 0);
@@ -55,7 +65,7 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, shadowPass, view, post, ui;
+  std::vector<double> frames, cpu, shadowPass, view, post, ui;
   double loadMs = 0, draws = 0, culled = 0, triangles = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
@@ -91,11 +101,13 @@ void BM_RaceFrames(benchmark::State& state) {
     for (int i = 0, timed = TimedFrames(); i < kWarmFrames + timed; ++i) {
       session.Frame();
       auto start = std::chrono::steady_clock::now();
+      double cpuStart = ProcessCpuMs();
       renderer.Render(target.framebuffer(), kWidth, kHeight);
       glFinish();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (i < kWarmFrames) continue;
       frames.push_back(ms);
+      cpu.push_back(ProcessCpuMs() - cpuStart);
       const engine::FrameStats& stats = renderer.stats();
       shadowPass.push_back(stats.scene.shadowMs);
       view.push_back(stats.scene.viewMs);
@@ -112,6 +124,7 @@ void BM_RaceFrames(benchmark::State& state) {
   double n = static_cast<double>(std::max<size_t>(1, frames.size()));
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
+  state.counters["cpu_ms"] = Percentile(cpu, 0.5);
   // Where the frame goes, pass by pass (medians; they need not add up to the frame's).
   state.counters["shadow_ms"] = Percentile(shadowPass, 0.5);
   state.counters["view_ms"] = Percentile(view, 0.5);

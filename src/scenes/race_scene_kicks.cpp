@@ -87,19 +87,23 @@ void ArmPlayerRider(GameObject& bike, const engine::BikeSpec& spec) {
 // land on it: from just clear of its own bike out to where its boot, swung out from the peg
 // (0.22 m out), still meets the receiver of a bike whose body the zone touches. A zone wider
 // than the reach starts kicks that cannot land and leaves the rival's leg out when the
-// player's kick comes; one longer than the seat kicks at a bike not yet alongside. The
+// player's kick comes; one much longer than the seat kicks at a bike not yet alongside. The
 // autopilot's kick buttons use the same reach (the player's kick lands as far out).
 void SideZone(GameObject& rider, const char* name, ColliderType side, float reach) {
   constexpr float kInner = 0.5f;
   constexpr float kZoneLength = 1.0f;
+  // Reaching this much further back than the seat: a bike coming past fast (off the start,
+  // 10 to 17 m/s quicker) has drawn level by the time the swung boot is out, instead of
+  // being gone; one coming past slowly is still alongside when it is.
+  constexpr float kLead = 0.5f;
   const float width = 0.22f + reach + kReceiverWidth / 2 - kBikeBodyWidth / 2 - kInner;
   GameObject& zone = GameObject::Create(name, &rider.transform());
   zone.layer = kTriggerLayer;
   const float x = kInner + width / 2;
-  zone.transform().SetLocalPosition({side == ColliderType::leftDetector ? -x : x, 0.9f, 0});
+  zone.transform().SetLocalPosition({side == ColliderType::leftDetector ? -x : x, 0.9f, -kLead / 2});
   auto& box = zone.AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
-  box.size = {width, 1.6f, kZoneLength};
+  box.size = {width, 1.6f, kZoneLength + kLead};
   zone.AddComponent<PlayerDetector>().collide = side;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/vehicles/ai_vehicle_controller.h"
 #include "platform/vehicles/rider_animation.h"
 #include "race_riders_fixture.h"
+#include "scenes/race_scene_parts.h"
 #include "riders/assign_ik.h"
 #include "riders/kick_handler.h"
 
@@ -18,11 +19,11 @@ using engine::Vector3;
 
 class KickReachTest : public RaceRidersTest {
  protected:
-  // Level 0 started with the zones armed; the player's bike and rival 1 stand side by side
-  // on the start straight, `side` metres apart (positive: the rival on the player's right).
+  // Level 3 started with the zones armed (rival 1 rides the Roadster there, whose kick reach
+  // the distances below are for); the player's bike and rival 1 stand side by side at the start, `side` metres apart (positive: the rival on the player's right).
   // The other rivals are put well out of the way.
   void SideBySide(float side, bool rivalZones) {
-    Race(0);
+    Race(3);
     RunTo(6.0);
     play& p = *play::playScript;
     me = p.myBike;
@@ -64,6 +65,7 @@ TEST_F(KickReachTest, EitherKickLandsFromEitherSideAndThrowsTheVictimAway) {
     bool lands;
   };
   for (const Case c : {Case{1.3f, true}, Case{-1.3f, true}, Case{0.9f, true}, Case{-1.5f, true}, Case{2.2f, false}, Case{-2.2f, false}}) {
+    ASSERT_EQ(RivalBikeNumber(3, 0), 1) << "the cases are for the Roadster's reach";
     SCOPED_TRACE("rival " + std::to_string(c.side) + " m to the right");
     SideBySide(c.side, false);
     if (c.side > 0) PlayersKick().RightKick();

@@ -124,6 +124,9 @@ void World::DropPendingDestroysIn(const Scene& s) {
 
 void World::DoLoad(int buildIndex) {
   UnloadScene(*active_);
+  // A loaded scene's fixed steps start on its first frame, whatever part of a step the scene
+  // before it left over: a race rides the same steps whichever scenes ran before it.
+  fixedAccumulator_ = 0;
   active_ = std::make_unique<Scene>(buildList_[static_cast<size_t>(buildIndex)].name, buildIndex);
   building_ = active_.get();
   buildList_[static_cast<size_t>(buildIndex)].build(*active_);
@@ -133,6 +136,7 @@ void World::DoLoad(int buildIndex) {
 
 Scene& World::BuildScene(const std::string& name, const SceneBuilder& builder) {
   UnloadScene(*active_);
+  fixedAccumulator_ = 0;  // as a load does
   active_ = std::make_unique<Scene>(name, BuildIndexOf(name));
   building_ = active_.get();
   if (builder) builder(*active_);

@@ -15,20 +15,26 @@ void main() {
 )";
 
 // The luma-edge search of the usual console-quality FXAA, trimmed to a short walk: edges are
-// found from the contrast of the four neighbours, then blended along their direction.
+// found from the contrast of the four diagonal neighbours, then blended along their
+// direction. The neighbours' luma is read unfiltered (texelFetch): on a software renderer a
+// filtered read costs about four, and every read of the shader is paid for every pixel.
 const char* const kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+ivec2 size;
+float LumaAt(ivec2 p) { return Luma(texelFetch(uSource, clamp(p, ivec2(0), size - 1), 0).rgb); }
 void main() {
   vec3 m = texture(uSource, vUv).rgb;
   float lm = Luma(m);
-  float lnw = Luma(texture(uSource, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float lne = Luma(texture(uSource, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-  float lsw = Luma(texture(uSource, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float lse = Luma(texture(uSource, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  size = textureSize(uSource, 0);
+  ivec2 at = ivec2(vUv * vec2(size));
+  float lnw = LumaAt(at + ivec2(-1, -1));
+  float lne = LumaAt(at + ivec2(1, -1));
+  float lsw = LumaAt(at + ivec2(-1, 1));
+  float lse = LumaAt(at + ivec2(1, 1));
   float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
   float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
   if (hi - lo < max(0.0312, hi * 0.125)) {

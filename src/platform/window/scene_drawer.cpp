@@ -57,7 +57,11 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string& error) {
   if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
-  if (!skyProgram_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+  for (int textured = 0; textured < 2; ++textured) {
+    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(textured) + "\n";
+    if (!skyPrograms_[textured].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
+      return false;
+  }
   glGenVertexArrays(1, &skyVao_);
   noise_ = MakeNoiseTexture();
   return true;
@@ -107,14 +111,14 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   RenderSystem& rs = RenderSystem::Instance();
-  std::vector<Camera*> cameras = rs.CamerasInDrawOrder();
+  std::vector<Camera*> cameras = VisibleCameras(rs.CamerasInDrawOrder(), width, height);
+  // The sun's shadows follow the main camera, or the top view when something covers it.
   const Camera* main = Camera::main();
-  if (!main)
-    for (Camera* c : cameras)
-      if (!c->orthographic) {
-        main = c;
-        break;
-      }
+  if (std::find(cameras.begin(), cameras.end(), main) == cameras.end()) {
+    main = nullptr;
+    for (auto it = cameras.rbegin(); it != cameras.rend() && !main; ++it)
+      if (!(*it)->orthographic) main = *it;
+  }
   shadowMode_ = 0;
   clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
@@ -133,14 +137,40 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   gl::CheckErrors("scene drawing");
 }
 
-void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows) {
+std::vector<Camera*> SceneDrawer::VisibleCameras(std::vector<Camera*> cameras, int width, int height) {
+  // A camera whose whole viewport a later one paints over (it clears to its sky or colour)
+  // shows nothing: scenes keep such cameras on (a level's preview camera under the race's),
+  // and drawing them would cost a whole view each.
+  std::vector<Camera*> shown;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    ViewportPixels v = ViewportOf(*cameras[i], width, height);
+    bool covered = false;
+    for (size_t j = i + 1; j < cameras.size() && !covered; ++j) {
+      CameraClearFlags clear = cameras[j]->clearFlags;
+      if (clear != CameraClearFlags::Skybox && clear != CameraClearFlags::SolidColor) continue;
+      ViewportPixels top = ViewportOf(*cameras[j], width, height);
+      covered = top.x <= v.x && top.y <= v.y && top.x + top.w >= v.x + v.w && top.y + top.h >= v.y + v.h;
+    }
+    if (covered) ++stats_.hiddenCameras;
+    else shown.push_back(cameras[i]);
+  }
+  return shown;
+}
+
+SceneDrawer::ViewportPixels SceneDrawer::ViewportOf(const Camera& camera, int width, int height) {
   const Rect& r = camera.rect;
   float x0 = Mathf::Clamp01(r.x), y0 = Mathf::Clamp01(r.y);
   float x1 = Mathf::Clamp01(r.x + r.width), y1 = Mathf::Clamp01(r.y + r.height);
-  int vx = static_cast<int>(std::lround(x0 * static_cast<float>(width)));
-  int vy = static_cast<int>(std::lround(y0 * static_cast<float>(height)));
-  int vw = static_cast<int>(std::lround(x1 * static_cast<float>(width))) - vx;
-  int vh = static_cast<int>(std::lround(y1 * static_cast<float>(height))) - vy;
+  ViewportPixels v;
+  v.x = static_cast<int>(std::lround(x0 * static_cast<float>(width)));
+  v.y = static_cast<int>(std::lround(y0 * static_cast<float>(height)));
+  v.w = static_cast<int>(std::lround(x1 * static_cast<float>(width))) - v.x;
+  v.h = static_cast<int>(std::lround(y1 * static_cast<float>(height))) - v.y;
+  return v;
+}
+
+void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows) {
+  auto [vx, vy, vw, vh] = ViewportOf(camera, width, height);
   if (vw <= 0 || vh <= 0) return;
   glViewport(vx, vy, vw, vh);
   glScissor(vx, vy, vw, vh);
@@ -240,18 +270,18 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   const Material* sky = look.material;
   Color zenith = look.zenith, horizon = look.horizon, ground = look.ground;
   float exposure = look.exposure;
-  skyProgram_.Use();
-  skyProgram_.Set("uInverseViewProjection", (projection * view).inverse());
-  skyProgram_.Set("uCameraPosition", camera.transform().position());
-  skyProgram_.Set("uZenith", zenith);
-  skyProgram_.Set("uHorizon", horizon);
-  skyProgram_.Set("uGround", ground);
-  skyProgram_.Set("uToLight", -sunTravel_);
-  skyProgram_.Set("uExposure", exposure);
-  skyProgram_.Set("uClouds", look.clouds);
-  skyProgram_.Set("uUseTexture", sky->mainTexture ? 1 : 0);
-  skyProgram_.Set("uTexture", 0);
-  skyProgram_.Set("uNoise", 2);
+  ShaderProgram& program = skyPrograms_[sky->mainTexture ? 1 : 0];
+  program.Use();
+  program.Set("uInverseViewProjection", (projection * view).inverse());
+  program.Set("uCameraPosition", camera.transform().position());
+  program.Set("uZenith", zenith);
+  program.Set("uHorizon", horizon);
+  program.Set("uGround", ground);
+  program.Set("uToLight", -sunTravel_);
+  program.Set("uExposure", exposure);
+  program.Set("uClouds", look.clouds);
+  program.Set("uTexture", 0);
+  program.Set("uNoise", 2);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE0);

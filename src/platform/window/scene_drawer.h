@@ -27,6 +27,7 @@ namespace engine {
 
 struct SceneDrawStats {
   int cameras = 0;
+  int hiddenCameras = 0; // wholly painted over by a later camera, so not drawn
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
   int triangles = 0;     // of the mesh draws
@@ -68,6 +69,11 @@ class SceneDrawer {
     Color zenith, horizon, ground;
     float exposure = 1, clouds = 0;
   };
+  struct ViewportPixels {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  static ViewportPixels ViewportOf(const Camera& camera, int width, int height);
+  std::vector<Camera*> VisibleCameras(std::vector<Camera*> cameras, int width, int height);
   SkyLook SkyOf(const Camera& camera);
   void CollectIkPlacements();
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
@@ -84,7 +90,7 @@ class SceneDrawer {
   SpriteBatch& batch_;
   TextRenderer& text_;
   MeshPrograms meshPrograms_;
-  ShaderProgram skyProgram_;
+  ShaderProgram skyPrograms_[2];  // gradient with clouds, textured
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;

@@ -198,7 +198,9 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
+// Built twice, with SKY_TEXTURE 1 (the sky material's texture by view direction) and 0 (the
+// gradient with clouds), so neither pays for the other.
+const char* const kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
@@ -206,7 +208,6 @@ uniform vec4 uZenith;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 uniform vec3 uToLight;
-uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform float uExposure;
 uniform float uClouds;          // cover, 0 clear to 1 overcast
@@ -221,12 +222,13 @@ void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
   vec3 rgb;
-  if (uUseTexture == 1) {
-    // Longitude around y, latitude from the horizon (the texture's v = 0.5).
-    float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-    float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
-    rgb = texture(uTexture, vec2(u, v)).rgb * uZenith.rgb;
-  } else if (dir.y >= 0.0) {
+#if SKY_TEXTURE
+  // Longitude around y, latitude from the horizon (the texture's v = 0.5).
+  float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+  float v = asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5;
+  rgb = texture(uTexture, vec2(u, v)).rgb * uZenith.rgb;
+#else
+  if (dir.y >= 0.0) {
     rgb = mix(uHorizon.rgb, uZenith.rgb, sqrt(dir.y));
     float sun = max(dot(dir, uToLight), 0.0);
     float clear = 1.0 - uClouds;
@@ -244,6 +246,7 @@ void main() {
   } else {
     rgb = mix(uHorizon.rgb, uGround.rgb, pow(-dir.y, 0.4));
   }
+#endif
   fragColor = vec4(rgb * uExposure, 1.0);
 }
 )";

@@ -68,6 +68,29 @@ TEST_F(TimeTest, FixedStepsAreTwoHundredthsOfGameTime) {
   }
 }
 
+// A loaded scene's fixed steps fall on the same frames whatever part of a step the scene
+// before it left over: a race rides the same steps after the menu as after another race.
+TEST_F(TimeTest, ALoadedScenesStepsDoNotDependOnTheSceneBefore) {
+  auto stepsOfLoadedScene = [](int framesBefore) {
+    World w;
+    Recorder* loaded = nullptr;
+    w.SetBuildList({{"before", [](Scene&) { MakeRecorder("before"); }},
+                    {"after", [&loaded](Scene&) { loaded = &MakeRecorder("after"); }}});
+    w.LoadScene("before");
+    w.RunFrames(1 + framesBefore);
+    w.LoadScene("after");
+    std::vector<int> steps;
+    for (int f = 0; f < 12; ++f) {
+      w.Frame();
+      steps.push_back(loaded->fixedUpdates);
+    }
+    return steps;
+  };
+  const std::vector<int> fresh = stepsOfLoadedScene(0);
+  EXPECT_EQ(fresh.back(), 10);  // 0.2 s
+  for (int before = 1; before <= 5; ++before) EXPECT_EQ(stepsOfLoadedScene(before), fresh) << before << " frames before";
+}
+
 TEST_F(TimeTest, DeltaTimeInsideAFixedStepIsTheFixedStep) {
   struct Probe : Recorder {
     using Recorder::Recorder;

@@ -1,5 +1,6 @@
 // Built mesh trees are shared by content: a scene loaded again finds the trees it built
-// before, even from mesh objects of its own, and a different mesh never gets them.
+// before, even from mesh objects of its own, and a different mesh never gets them. A tree is
+// built only once something reaches into the mesh.
 #include "platform/physics/internal/mesh_cache.h"
 
 #include <gtest/gtest.h>
@@ -26,20 +27,59 @@ TEST(MeshCacheTest, ASceneLoadedAgainReusesTheTreesItBuiltByContent) {
   MeshCache first;
   auto built = first.Get(Floor(0), Vector3::one(), problem);
   ASSERT_TRUE(built) << problem;
-  const auto* tree = built->tree.get();
+  const auto* data = built.get();
   built.reset();  // the first scene is gone; its colliders with it
 
   MeshCache second;  // the next scene, with meshes of its own
   auto again = second.Get(Floor(0), Vector3::one(), problem);
   ASSERT_TRUE(again);
-  EXPECT_EQ(again->tree.get(), tree);
-  EXPECT_NE(second.Get(Floor(1), Vector3::one(), problem)->tree.get(), tree);     // other triangles
-  EXPECT_NE(second.Get(Floor(0), Vector3{2, 1, 1}, problem)->tree.get(), tree);   // other scale
+  EXPECT_EQ(again.get(), data);
+  EXPECT_NE(second.Get(Floor(1), Vector3::one(), problem).get(), data);     // other triangles
+  EXPECT_NE(second.Get(Floor(0), Vector3{2, 1, 1}, problem).get(), data);   // other scale
 
   MeshCache::ForgetKept();
   again.reset();
   MeshCache third;
-  EXPECT_NE(third.Get(Floor(0), Vector3::one(), problem)->tree.get(), nullptr);
+  auto anew = third.Get(Floor(0), Vector3::one(), problem);
+  ASSERT_TRUE(anew);
+  EXPECT_NE(anew.get(), data);
+}
+
+// The tree is built when something first reaches into a shape on the mesh, once for all of
+// them: a contact or an overlap through the shape itself, a ray cast by asking first.
+TEST(MeshCacheTest, TheTreeIsBuiltWhenFirstNeededAndShared) {
+  MeshCache::ForgetKept();
+  std::string problem;
+  MeshCache cache;
+  auto data = cache.Get(Floor(0), Vector3::one(), problem);
+  ASSERT_TRUE(data) << problem;
+  auto touched = MeshCache::MakeShape(*data);
+  EXPECT_EQ(data->tree, nullptr);
+  EXPECT_EQ(touched->getOptimizedBvh(), nullptr);
+  // Bounds come without the tree: the broadphase places the shape before anything touches it.
+  btVector3 lo, hi;
+  touched->getAabb(btTransform::getIdentity(), lo, hi);
+  EXPECT_NEAR(lo.x(), -5, 0.1);
+  EXPECT_NEAR(hi.z(), 5, 0.1);
+
+  struct Count : btTriangleCallback {
+    int triangles = 0;
+    void processTriangle(btVector3*, int, int) override { ++triangles; }
+  } count;
+  touched->processAllTriangles(&count, btVector3(-1, -1, -1), btVector3(1, 1, 1));
+  EXPECT_EQ(count.triangles, 2);
+  ASSERT_NE(data->tree, nullptr);
+  EXPECT_EQ(touched->getOptimizedBvh(), data->tree->getOptimizedBvh());
+
+  auto asked = MeshCache::MakeShape(*data);  // made after: has the tree at once
+  EXPECT_EQ(asked->getOptimizedBvh(), data->tree->getOptimizedBvh());
+  auto another = cache.Get(Floor(2), Vector3::one(), problem);
+  auto ray = MeshCache::MakeShape(*another);
+  MeshCache::EnsureTree(*another, *ray);
+  ASSERT_NE(another->tree, nullptr);
+  EXPECT_EQ(ray->getOptimizedBvh(), another->tree->getOptimizedBvh());
+  MeshCache::EnsureTree(*another, *ray);  // once
+  EXPECT_EQ(ray->getOptimizedBvh(), another->tree->getOptimizedBvh());
 }
 
 }  // namespace

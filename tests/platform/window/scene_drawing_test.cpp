@@ -111,6 +111,33 @@ TEST_F(SceneDrawingTest, MiniMapCameraDrawsIntoItsViewportCornerOnTop) {
   EXPECT_EQ(renderer_->stats().scene.cameras, 2);
 }
 
+TEST_F(SceneDrawingTest, ACameraWhollyPaintedOverByALaterOneIsNotDrawn) {
+  Camera* under = nullptr;
+  Camera* top = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    under = &MakeCamera("Preview", {0, 0, -5}, {0, 0, 0}, false);
+    under->depth = -1;
+    top = &MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+    MakeBox("Box", {0, 0, 0}, {2, 2, 2}, Color::red(), "Unlit/Color");
+  });
+  world_->Frame();
+  RgbaImage image = Capture();
+  EXPECT_TRUE(IsColour(image, 160, 100, {255, 0, 0}));
+  EXPECT_EQ(renderer_->stats().scene.cameras, 1);
+  EXPECT_EQ(renderer_->stats().scene.hiddenCameras, 1);
+  EXPECT_EQ(renderer_->stats().scene.meshes, 1);
+
+  // A top camera that keeps the colour below (depth only), or covers part of it, hides nothing.
+  for (auto [clear, rect] : {std::pair{CameraClearFlags::Depth, Rect(0, 0, 1, 1)},
+                             std::pair{CameraClearFlags::SolidColor, Rect(0, 0, 0.5f, 1)}}) {
+    top->clearFlags = clear;
+    top->rect = rect;
+    Capture();
+    EXPECT_EQ(renderer_->stats().scene.cameras, 2);
+    EXPECT_EQ(renderer_->stats().scene.hiddenCameras, 0);
+  }
+}
+
 TEST_F(SceneDrawingTest, SkyMaterialFillsTheBackgroundAboveAndBelowTheHorizon) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 10});

@@ -146,7 +146,6 @@ std::shared_ptr<MeshShapeData> MeshCache::Get(const std::shared_ptr<const Collis
     hi.setMax(btVector3(v.x, v.y, v.z));
   }
   data->array->setPremadeAabb(lo, hi);
-  data->tree = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
   slots_.push_back({mesh, scale, data});
   Kept().Add(data);
   return data;
@@ -164,11 +163,34 @@ void MeshCache::EnsureEdges(MeshShapeData& data) {
                  *data.edges);
 }
 
+namespace {
+
+// A mesh shape that gets its tree when a contact or an overlap test first asks for triangles.
+class TreeOnDemandShape final : public btBvhTriangleMeshShape {
+ public:
+  explicit TreeOnDemandShape(MeshShapeData& data) : btBvhTriangleMeshShape(data.array.get(), true, false), data_(data) {}
+  void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
+    MeshCache::EnsureTree(data_, *const_cast<TreeOnDemandShape*>(this));
+    btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+  }
+
+ private:
+  MeshShapeData& data_;  // kept alive by the collider entry holding both
+};
+
+}  // namespace
+
 std::unique_ptr<btBvhTriangleMeshShape> MeshCache::MakeShape(MeshShapeData& data) {
-  auto shape = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true, false);
-  shape->setOptimizedBvh(data.tree->getOptimizedBvh());
+  auto shape = std::make_unique<TreeOnDemandShape>(data);
+  if (data.tree) shape->setOptimizedBvh(data.tree->getOptimizedBvh());
   shape->setTriangleInfoMap(data.edges.get());
   return shape;
+}
+
+void MeshCache::EnsureTree(MeshShapeData& data, btBvhTriangleMeshShape& shape) {
+  if (shape.getOptimizedBvh()) return;
+  if (!data.tree) data.tree = std::make_unique<btBvhTriangleMeshShape>(data.array.get(), true, true);
+  shape.setOptimizedBvh(data.tree->getOptimizedBvh());
 }
 
 }  // namespace engine::physics_internal

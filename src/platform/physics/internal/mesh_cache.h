@@ -28,7 +28,10 @@ struct MeshShapeData {
   std::vector<Vector3> vertices;     // scaled copy, when the scale is not one
   std::vector<int32_t> triangles;    // rewound copy, when the scale mirrors the mesh
   std::unique_ptr<btTriangleIndexVertexArray> array;
-  std::unique_ptr<btBvhTriangleMeshShape> tree;  // owns the tree the colliders share
+  // Owns the tree the colliders share, built when something first reaches into one of them
+  // (EnsureTree): a race's ground is mostly never touched, and the trees of a whole track
+  // took a third of the first race's build.
+  std::unique_ptr<btBvhTriangleMeshShape> tree;
   // Which triangle edges are inside the surface, so a body sliding over the seam between two
   // triangles is not kicked sideways by the edge. Filled at the first contact on the mesh
   // (EnsureEdges): much of a track's ground is never touched by anything solid, and the
@@ -44,8 +47,12 @@ class MeshCache {
   // Null (and `problem` set) when the mesh cannot be used.
   std::shared_ptr<MeshShapeData> Get(const std::shared_ptr<const CollisionMesh>& mesh, const Vector3& scale,
                                      std::string& problem);
-  // A shape of its own for one collider, on the shared tree.
+  // A shape of its own for one collider, on the shared tree. Contacts and overlaps build the
+  // tree when they first reach into the shape; a ray cast must call EnsureTree first, since
+  // Bullet walks a mesh's tree for rays without asking the shape.
   static std::unique_ptr<btBvhTriangleMeshShape> MakeShape(MeshShapeData& data);
+  // Builds the mesh's tree unless it is built, and hands it to `shape` (one MakeShape made).
+  static void EnsureTree(MeshShapeData& data, btBvhTriangleMeshShape& shape);
   // Builds the edge table the mesh's shapes point at, unless it is built.
   static void EnsureEdges(MeshShapeData& data);
   // Built meshes kept when no collider uses them, at most this many bytes of them.

@@ -17,6 +17,11 @@ namespace {
 // Rays longer than this are cut here: farther than any track, and float precision holds.
 constexpr float kLongestRay = 100000.0f;
 
+// Bullet walks a mesh's tree for a ray without asking the shape: the tree must be there.
+void ReadyForRays(const ColliderEntry& e) {
+  if (e.meshData && e.shape) MeshCache::EnsureTree(*e.meshData, static_cast<btBvhTriangleMeshShape&>(*e.shape));
+}
+
 class RayCollector final : public btCollisionWorld::RayResultCallback {
  public:
   RayCollector(const RaycastQuery& q, const btVector3& from, const btVector3& to, float length, bool all)
@@ -26,13 +31,21 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (const ColliderEntry* e = AsCollider(o)) return Accepts(*e);
+    if (const ColliderEntry* e = AsCollider(o)) {
+      if (!Accepts(*e)) return false;
+      ReadyForRays(*e);
+      return true;
+    }
     if (const BodyEntry* b = AsBody(o)) {
       // A body none of whose shapes the ray may hit (the caster's own bike, say) is not cast
       // into at all.
+      bool any = false;
       for (const ColliderEntry* c : b->children)
-        if (Accepts(*c)) return true;
-      return false;
+        if (Accepts(*c)) {
+          ReadyForRays(*c);
+          any = true;
+        }
+      return any;
     }
     return false;
   }
@@ -104,6 +117,7 @@ void Simulation::RayIntoStaticTriggers(const btVector3& from, const btVector3& t
   const btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
   ForEachStaticTriggerOnRay(from, to, [&](ColliderEntry& e) {
     if (!collector.Accepts(e)) return;
+    ReadyForRays(e);
     btCollisionWorld::rayTestSingle(start, end, e.object.get(), e.shape.get(), e.object->getWorldTransform(), collector);
   });
 }
