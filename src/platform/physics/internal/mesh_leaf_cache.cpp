@@ -9,17 +9,24 @@ int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
   return count > 0 && count <= nodes.size() ? count : 0;
 }
 
-const MeshLeafCache::Box& MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const void* asker, const btVector3& lo,
-                                                const btVector3& hi, const unsigned short* qlo, const unsigned short* qhi) {
-  if (bvh_ != &bvh || (boxes_.size() >= kAskers && !boxes_.count(asker))) {
+const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
+                                                const unsigned short* qlo, const unsigned short* qhi) {
+  if (bvh_ != &bvh) {
     boxes_.clear();
     bvh_ = &bvh;
   }
-  auto [at, made] = boxes_.try_emplace(asker);
-  Box& box = at->second;
-  if (!made && box.lo[0] <= qlo[0] && box.lo[1] <= qlo[1] && box.lo[2] <= qlo[2] && box.hi[0] >= qhi[0] &&
-      box.hi[1] >= qhi[1] && box.hi[2] >= qhi[2])
-    return box;
+  ++clock_;
+  Box* oldest = nullptr;
+  for (Box& b : boxes_) {
+    if (b.lo[0] <= qlo[0] && b.lo[1] <= qlo[1] && b.lo[2] <= qlo[2] && b.hi[0] >= qhi[0] && b.hi[1] >= qhi[1] &&
+        b.hi[2] >= qhi[2]) {
+      b.used = clock_;
+      return &b;
+    }
+    if (!oldest || b.used < oldest->used) oldest = &b;
+  }
+  Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
+  box.used = clock_;
   const btVector3 reach(kReach, kReach, kReach);
   bvh.quantizeWithClamp(box.lo, lo - reach, 0);
   bvh.quantizeWithClamp(box.hi, hi + reach, 1);
@@ -40,7 +47,7 @@ const MeshLeafCache::Box& MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const
     if (leaf && overlap) box.leaves.push_back(i);
     i += overlap || leaf ? 1 : node.getEscapeIndex();
   }
-  return box;
+  return &box;
 }
 
 }  // namespace engine::physics_internal

@@ -9,7 +9,6 @@
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace engine::physics_internal {
@@ -18,16 +17,14 @@ class MeshLeafCache {
  public:
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
   // the tree's order, until f returns true; whether one did. False, with nothing called, for
-  // a tree that is not quantized (`walked` false then: the caller asks Bullet itself). Each
-  // asker (a trigger's shape, say) keeps a box of its own.
+  // a tree that is not quantized (`walked` false then: the caller asks Bullet itself).
   template <typename F>
-  bool ForEachLeafIn(const btOptimizedBvh& bvh, const void* asker, const btVector3& lo, const btVector3& hi, bool& walked,
-                     F f);
+  bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
 
-  // Askers kept per mesh before all are forgotten (shapes come and go with scenes).
-  static constexpr size_t kAskers = 256;
+  // Boxes kept per mesh; the one unused longest makes room.
+  static constexpr size_t kBoxes = 24;
   // How far a kept box reaches past the query that made it, metres.
-  static constexpr btScalar kReach = 2.0f;
+  static constexpr btScalar kReach = 1.0f;
 
  private:
   // Nodes in the tree (the root's escape index spans it), or 0 for one not built as expected.
@@ -35,16 +32,17 @@ class MeshLeafCache {
   struct Box {
     unsigned short lo[3], hi[3];
     std::vector<int> leaves;
+    uint64_t used = 0;
   };
-  const Box& BoxFor(const btOptimizedBvh& bvh, const void* asker, const btVector3& lo, const btVector3& hi,
-                    const unsigned short* qlo, const unsigned short* qhi);
+  const Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
+                    const unsigned short* qhi);
   const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
-  std::unordered_map<const void*, Box> boxes_;
+  std::vector<Box> boxes_;
+  uint64_t clock_ = 0;
 };
 
 template <typename F>
-bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const void* asker, const btVector3& lo, const btVector3& hi,
-                                  bool& walked, F f) {
+bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
   auto& tree = const_cast<btOptimizedBvh&>(bvh);
   walked = false;
   if (!tree.isQuantized() || TreeSize(bvh) <= 0) return false;
@@ -52,9 +50,9 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const void* asker, 
   unsigned short qlo[3], qhi[3];
   bvh.quantizeWithClamp(qlo, lo, 0);
   bvh.quantizeWithClamp(qhi, hi, 1);
-  const Box& box = BoxFor(bvh, asker, lo, hi, qlo, qhi);
+  const Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
   const auto& nodes = tree.getQuantizedNodeArray();
-  for (int i : box.leaves) {
+  for (int i : box->leaves) {
     const btQuantizedBvhNode& leaf = nodes[i];
     if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf))
       return true;
