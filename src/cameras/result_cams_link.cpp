@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cameras/frame_subject.h"
 #include "cameras/orbit_cameras.h"
 #include "cameras/random_cams.h"
 #include "platform/core/game_object.h"
@@ -31,6 +32,7 @@ void ResultCamsLink::OnEnable() {
     if (auto* orbit = cam.GetComponent<camerascript>()) orbit->car = bike;
     if (auto* orbit = cam.GetComponent<camerascript3>()) orbit->car = bike;
     if (auto* look = cam.GetComponent<camscr>()) look->bike = bike;
+    if (auto* lens = cam.GetComponentInChildren<FrameSubjectAt>(true)) lens->beside = &gameObject();
   }
   cams->SetActive(true);
   // The first show picks when the set starts; later ones pick again here.

@@ -1,6 +1,7 @@
 // The race camera and the three intro cameras around the level's start grid.
 #include <algorithm>
 
+#include "cameras/frame_subject.h"
 #include "cameras/knockdown_nod.h"
 #include "cameras/orbit_cameras.h"
 #include "cameras/random_cams.h"
@@ -100,14 +101,19 @@ namespace game {
 void BuildResultCameras(RaceSceneParts& parts) {
   GameObject& cams = GameObject::Create("ResultCams");
   cams.SetActive(false);
-  const Vector3 from[3] = {{3.4f, 1.7f, 4.6f}, {-4.2f, 2.3f, -3.4f}, {4.6f, 1.5f, -2.6f}};
+  const Vector3 from[3] = {{4.8f, 2.2f, 6.4f}, {-5.9f, 3.0f, -4.8f}, {6.4f, 2.0f, -3.6f}};
   const char* names[3] = {"StillCam", "OrbitCam", "OrbitCam3"};
   for (int i = 0; i < 3; ++i) {
     GameObject& cam = GameObject::Create(names[i], &cams.transform());
     cam.SetActive(false);  // the pick shows one
     cam.transform().SetLocalPosition(from[i]);
     cam.transform().SetLocalRotation(engine::Quaternion::LookRotation(Vector3{0, 0.9f, 0} - from[i]));
-    WorldCamera(cam, 3).fieldOfView = 50;
+    // The lens frames the bike beside the panel's buttons and the ad, not behind them.
+    GameObject& lens = GameObject::Create("Lens", &cam.transform());
+    engine::Camera& view = WorldCamera(lens, 3);
+    view.fieldOfView = 50;
+    view.fitAspect = 16.0f / 9.0f;  // as wide a view on a phone held upright
+    lens.AddComponent<FrameSubjectAt>();
     if (i == 0) cam.AddComponent<camscr>();
     if (i == 1) cam.AddComponent<camerascript>();
     if (i == 2) cam.AddComponent<camerascript3>();

@@ -95,7 +95,7 @@ void SideZone(GameObject& rider, const char* name, ColliderType side, float reac
   // Reaching this much further back than the seat: a bike coming past fast (off the start,
   // 10 to 17 m/s quicker) has drawn level by the time the swung boot is out, instead of
   // being gone; one coming past slowly is still alongside when it is.
-  constexpr float kLead = 0.5f;
+  constexpr float kLead = 0.7f;
   const float width = 0.22f + reach + kReceiverWidth / 2 - kBikeBodyWidth / 2 - kInner;
   GameObject& zone = GameObject::Create(name, &rider.transform());
   zone.layer = kTriggerLayer;

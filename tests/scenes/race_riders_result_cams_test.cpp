@@ -1,9 +1,11 @@
 // The cameras behind the result panels on the real race scene: the panel showing brings up
 // one of three views of the player's bike, each moving as its camera component says on the
-// simulated clock, drawn over the race camera; the panel going takes it away.
+// simulated clock, drawn over the race camera with the bike beside the panel's buttons and
+// the ad; the panel going takes it away.
 #include <cmath>
 #include <set>
 
+#include "cameras/frame_subject.h"
 #include "cameras/random_cams.h"
 #include "platform/render/camera.h"
 #include "race_riders_fixture.h"
@@ -42,7 +44,7 @@ TEST_F(RaceRidersTest, AResultPanelShowsOneOfThreeViewsOfThePlayersBike) {
     for (engine::Transform* c : cams.transform().children()) shown += c->gameObject().activeSelf() ? 1 : 0;
     ASSERT_EQ(shown, 1);
     GameObject& cam = cams.transform().children()[static_cast<size_t>(random->r)]->gameObject();
-    EXPECT_GT(cam.GetComponent<engine::Camera>()->depth, Obj("Main Camera").GetComponent<engine::Camera>()->depth);
+    EXPECT_GT(cam.GetComponentInChildren<engine::Camera>()->depth, Obj("Main Camera").GetComponent<engine::Camera>()->depth);
     seen.insert(random->r);
 
     const Vector3 bike = p.myBike->transform().position();
@@ -61,6 +63,15 @@ TEST_F(RaceRidersTest, AResultPanelShowsOneOfThreeViewsOfThePlayersBike) {
     }
     const Vector3 toBike = (p.myBike->transform().position() - cam.transform().position()).normalized();
     EXPECT_GT(Vector3::Dot(cam.transform().forward(), toBike), 0.97f) << "camera " << random->r << " frames the bike";
+    // Its lens puts the bike where the panel and the ad leave the picture free.
+    auto* lens = cam.GetComponentInChildren<engine::Camera>();
+    const auto* frame = lens->gameObject().GetComponent<FrameSubjectAt>();
+    ASSERT_NE(frame, nullptr);
+    const Vector3 seen = lens->WorldToViewportPoint(p.myBike->transform().position());
+    EXPECT_EQ(frame->beside, p.LevelFailPanel);
+    const engine::Vector2 want = frame->Spot(lens->aspect());
+    EXPECT_NEAR(seen.x, want.x, 0.03f) << "camera " << random->r;
+    EXPECT_NEAR(seen.y, want.y, 0.03f) << "camera " << random->r;
   }
   EXPECT_EQ(seen.size(), 3u);
 
