@@ -14,6 +14,7 @@
 #include "race/play.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/race_scene_parts.h"
+#include "scenes/set_pieces.h"
 #include "scenes/track_assets.h"
 #include "scenes/track_builder.h"
 #include "scenes/track_dressing.h"
@@ -154,18 +155,15 @@ void Gantry(GameObject& track, const char* name, const engine::Vector3& at, floa
   gantry.transform().SetLocalScale({width, 9, 1.2f});
 }
 
-// A props-model node standing at `at` facing `yaw`, scaled to `size`; solid when `solid`.
+// A props-model node standing at `at` (world) facing `yaw`, scaled to `size`; solid when `solid`.
 void StartProp(GameObject& track, const char* node, const engine::Vector3& at, float yaw, const engine::Vector3& size,
                bool solid) {
-  auto props = engine::SharedModel(kPropsModel);
-  int index = props ? props->NodeIndex(node) : -1;
-  if (index < 0) return;
-  GameObject& spot = GameObject::Create(node, &track.transform());
-  spot.transform().SetPosition(at);
-  spot.transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
-  engine::InstantiateModelNode(*props, index, &spot.transform()).transform().SetLocalScale(size);
+  GameObject* spot = SetProp(track, node, at, size, yaw);
+  if (!spot) return;
+  spot->transform().SetPosition(at);
+  spot->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
   if (!solid) return;
-  auto& box = spot.AddComponent<engine::BoxCollider>();
+  auto& box = spot->AddComponent<engine::BoxCollider>();
   box.size = size;
   box.center = {0, size.y * 0.5f, 0};
 }

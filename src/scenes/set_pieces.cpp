@@ -25,14 +25,15 @@ void SetSlab(GameObject& parent, const char* name, const Vector3& size, const Ve
   r.shadowCastingMode = engine::ShadowCastingMode::Off;
 }
 
-void SetProp(GameObject& parent, const char* node, const Vector3& at, const Vector3& size, float yaw) {
+GameObject* SetProp(GameObject& parent, const char* node, const Vector3& at, const Vector3& size, float yaw) {
   auto props = engine::SharedModel(kPropsModel);
   int index = props ? props->NodeIndex(node) : -1;
-  if (index < 0) return;
+  if (index < 0) return nullptr;
   GameObject& spot = GameObject::Create(node, &parent.transform());
   spot.transform().SetLocalPosition(at);
   spot.transform().SetLocalRotation(engine::Quaternion::Euler(0, yaw, 0));
   engine::InstantiateModelNode(*props, index, &spot.transform()).transform().SetLocalScale(size);
+  return &spot;
 }
 
 }  // namespace game

@@ -10,9 +10,10 @@ namespace game {
 // fine noise (0: none). It casts no shadow: it is ground.
 void SetSlab(engine::GameObject& parent, const char* name, const engine::Vector3& size, const engine::Vector3& at,
              const engine::Color& c, float detail);
-// The props model's node `node` standing at `at`, scaled to `size` and turned by `yaw`;
-// nothing when the model or the node is missing.
-void SetProp(engine::GameObject& parent, const char* node, const engine::Vector3& at, const engine::Vector3& size,
+// The props model's node `node` standing at `at` under `parent`, scaled to `size` and turned
+// by `yaw`: the object it stands on, or null (nothing made) when the model or the node is
+// missing.
+engine::GameObject* SetProp(engine::GameObject& parent, const char* node, const engine::Vector3& at, const engine::Vector3& size,
              float yaw);
 
 }  // namespace game

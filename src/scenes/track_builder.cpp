@@ -95,6 +95,10 @@ void BuildTerrain(GameObject& parent, const TrackTerrain& t, bool visuals, Track
     }
 }
 
+// Bushes give way, and the start's fences and crowds are dressing only: a bike run off the road
+// there must not be caught between them and the grandstand.
+bool Solid(const std::string& kind) { return kind != "bush" && kind != "fence" && kind != "crowd"; }
+
 // Props stand on their position; the solid ones collide with a box of their trunk or walls.
 void BuildProp(GameObject& parent, const TrackBox& box, const std::string& theme, bool visuals, bool solid) {
   GameObject& o = Child(box.kind.empty() ? std::string("Prop") : box.kind, parent);
@@ -130,7 +134,7 @@ void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse&
   }
   if (opt.scenery) {
     GameObject& scenery = Child("Scenery", track);
-    for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, s.kind != "bush");
+    for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, Solid(s.kind));
   }
   GameObject& map = Child("MapCam", track);
   map.SetActive(false);

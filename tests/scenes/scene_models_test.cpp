@@ -53,6 +53,16 @@ TEST(SceneModels, ThePropsModelDrawsEveryKindTheTracksPlace) {
   for (const TrackLayout& t : set->tracks) {
     note(t.obstacles);
     note(t.scenery);
+    // Every start has its fences along the road and spectators behind them.
+    const TrackCourse* course = set->world.FindCourse(t.course);
+    ASSERT_NE(course, nullptr) << t.name;
+    ASSERT_FALSE(course->points.empty()) << t.name;
+    for (const char* start : {"fence", "crowd"}) {
+      int near = 0;
+      for (const TrackBox& b : t.scenery)
+        near += b.kind == start && engine::Vector3::Distance(b.position, course->points.front().position) < 150.0f;
+      EXPECT_GE(near, 4) << t.name << ": " << start;
+    }
   }
   for (const TrackLevel& l : set->levels) note(l.hurdles);
   ASSERT_FALSE(kinds.empty());

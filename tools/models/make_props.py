@@ -3,6 +3,9 @@
 # Each prop fills a unit box standing on its origin (x and z from -0.5 to 0.5, y from 0 to 1);
 # the track scales it to the size its layout gives. Materials "Foliage", "FoliageDark",
 # "Trunk", "Rock", "RockDark", "Wall", "Roof" and "Accent" take the track theme's colours.
+# "fence" is a stretch of barrier along its z (posts, a rail and a board in the theme's accent
+# colour) and "crowd" a block of standing spectators, two rows deep along its z; both are
+# stretched along the road near the start line.
 # Also "gantry" (the start-finish gantry, 1 across the road, 1 high, 1 deep) and
 # "police_car" (nodes "RedLight", "BlueLight" and "Siren2" on its roof bar).
 import math
@@ -127,6 +130,42 @@ def grandstand(m):
     return p
 
 
+def fence(m):
+    """A barrier along z: posts, a top rail and a board low down, all boxes (few triangles,
+    since a start has dozens of these)."""
+    p = [k.box((0, 0.5, z), (0.5, 1.0, 0.012), m["metal"], smooth=False) for z in (-0.49, 0.0, 0.49)]
+    p.append(k.box((0, 0.95, 0), (0.6, 0.08, 1.0), m["white"], smooth=False))
+    p.append(k.box((0, 0.36, 0), (0.35, 0.5, 1.0), m["accent"], smooth=False))
+    return p
+
+
+def crowd(m):
+    """Spectators standing in two rows along z, the back row taller (on a step): legs, a body
+    in a random colour, a head, some with an arm raised. x is towards the road (-0.5 front)."""
+    p = []
+    rnd = random.Random(31)
+    skin = [k.material("Skin" + str(i), c, roughness=0.7) for i, c in
+            enumerate([(0.93, 0.76, 0.62), (0.75, 0.55, 0.4), (0.45, 0.3, 0.2)])]
+    legs = k.material("Jeans", (0.16, 0.2, 0.32), roughness=0.9)
+    for row, (x, lift) in enumerate([(-0.25, 0.0), (0.25, 0.12)]):
+        if row == 1:
+            p.append(k.box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], smooth=False))
+        for i in range(6):
+            z = -0.42 + i * 0.165 + rnd.uniform(-0.02, 0.02) + row * 0.08
+            if z > 0.48:
+                continue
+            h = rnd.uniform(0.8, 0.92)
+            xx = x + rnd.uniform(-0.06, 0.06)
+            p.append(k.box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, smooth=False))
+            p.append(k.box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), rnd.choice(m["crowd"]), smooth=False))
+            p.append(k.box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), rnd.choice(skin), smooth=False))
+            if rnd.random() < 0.35:
+                side = rnd.choice((-1, 1))
+                p.append(k.box((xx, lift + h * 0.92, z + side * 0.04), (0.05, h * 0.3, 0.012), rnd.choice(skin),
+                               smooth=False))
+    return p
+
+
 def lamp(m):
     return [k.cylinder((0, 0.45, 0), 0.12, 0.9, "y", m["metal"], segments=8),
             k.tube([(0, 0.88, 0), (0, 0.97, 0.15), (0, 0.96, 0.35)], 0.06, m["metal"], resolution=1),
@@ -198,6 +237,8 @@ def main():
                      [k.box((0, 0.72, 0), (1, 0.5, 0.06), m["white"], smooth=False),
                       k.box((0, 0.72, -0.035), (0.9, 0.4, 0.02), m["accent"], smooth=False)],
         "gantry": gantry(m),
+        "fence": fence(m),
+        "crowd": crowd(m),
     }
     for name, parts in kinds.items():
         k.node(name, parts=parts)

@@ -1,5 +1,6 @@
 # Helpers the model scripts share: the engine's axes, materials, primitive parts, tubes and
-# export. Run through Blender's Python only (blender -b -P ...).
+# export. Run through Blender's Python only (blender -b -P ...); Blender's glTF exporter needs
+# numpy (Debian: python3-numpy).
 #
 # Everything is written in the engine's coordinates (y up, +z forward, +x right, metres) and
 # turned into Blender's here, so the numbers in the model scripts are the ones the game uses.

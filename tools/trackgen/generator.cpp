@@ -12,6 +12,7 @@
 #include "land.h"
 #include "map_image.h"
 #include "scenes/track_geometry.h"
+#include "scenes/track_mesh.h"
 #include "world_design.h"
 
 namespace trackgen {
@@ -354,6 +355,34 @@ Theme ThemeOf(const std::string& name, float startYaw) {
   return {"log", {3, 0.8f, 0.8f}, {{"pine", {3, 15, 3}}, {"tree", {4, 12, 4}}, {"bush", {3, 2, 3}}}, 320, 0};
 }
 
+// The start: barriers along both sides of the road from behind the grid to past the line, and
+// groups of spectators behind them, beyond the start's billboards; the grandstand's stretch
+// has neither (its front is the barrier, its rows the crowd, and a fence before it would leave
+// a lane a bike could not turn in). Stations are negative before the line.
+void StartFencesAndCrowds(game::TrackLayout& t, const CourseGeometry& geo, const game::TrackTerrain& terrain,
+                          float standFrom, float standTo) {
+  constexpr float kLength = 8.0f, kFrom = -104.0f, kTo = 48.0f;
+  const float fenceOff = game::kRoadShoulder + game::kRoadBank + 4.5f;
+  const float crowdOff = fenceOff + 2.2f;
+  int segment = 0;
+  for (float s = kFrom; s < kTo; s += kLength, ++segment) {
+    float station = s + kLength * 0.5f;
+    if (station < 0) station += geo.length();
+    float half = geo.At(station).width * 0.5f;
+    for (float side : {-1.0f, 1.0f}) {
+      auto onGround = [&](TrackBox b) {
+        b.position.y = terrain.HeightAt(b.position.x, b.position.z);
+        t.scenery.push_back(b);
+      };
+      if (side < 0 && s + kLength > standFrom && s < standTo) continue;
+      onGround(RoadBox(geo, station, side * (half + fenceOff), {0.35f, 1.1f, kLength}, 0, "fence"));
+      // Every third stretch is left open, so the crowd stands in groups.
+      if ((segment + (side > 0 ? 1 : 0)) % 3 == 2) continue;
+      onGround(RoadBox(geo, station, side * (half + crowdOff), {2.4f, 1.85f, kLength}, 0, "crowd"));
+    }
+  }
+}
+
 game::TrackLayout MakeLayout(const TrackPlan& plan, int variant, const CourseInfo& c, const RoadIndex& roads,
                              const std::vector<Pond>& ponds, const game::TrackTerrain& terrain) {
   game::TrackLayout t;
@@ -430,6 +459,7 @@ game::TrackLayout MakeLayout(const TrackPlan& plan, int variant, const CourseInf
   stand.yaw = stand.yaw - 90;  // facing the road
   stand.position.y = terrain.HeightAt(stand.position.x, stand.position.z);
   t.scenery.push_back(stand);
+  StartFencesAndCrowds(t, c.geo, terrain, -60.0f - 20.0f, -60.0f + 20.0f);
   return t;
 }
 

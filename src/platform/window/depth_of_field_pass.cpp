@@ -5,19 +5,11 @@
 
 #include "platform/core/game_object.h"
 #include "platform/render/camera.h"
+#include "platform/window/shader_sources.h"
 
 namespace engine {
 
 namespace {
-
-const char* const kVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // A gather over a golden-angle spiral as wide as the widest blur. A neighbour counts as far as
 // its own blur reaches this pixel, so a soft foreground spreads over what lies behind it; one
@@ -96,7 +88,7 @@ float DepthOfFieldPass::BlurRadius(const DepthOfFieldLens& lens, float distance,
 }
 
 bool DepthOfFieldPass::Init(std::string& error) {
-  if (!program_.Build("depth of field", kVertex, kFragment, error)) return false;
+  if (!program_.Build("depth of field", shaders::kFullScreenVertex, kFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   ready_ = true;
   return true;

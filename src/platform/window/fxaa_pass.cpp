@@ -1,18 +1,10 @@
 #include "platform/window/fxaa_pass.h"
 
+#include "platform/window/shader_sources.h"
+
 namespace engine {
 
 namespace {
-
-const char* const kVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-  // One triangle over the whole screen, from the vertex number alone.
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // The luma-edge search of the usual console-quality FXAA, trimmed to a short walk: edges are
 // found from the contrast of the four diagonal neighbours, then blended along their
@@ -60,7 +52,7 @@ FxaaPass::~FxaaPass() {
 }
 
 bool FxaaPass::Init(std::string& error) {
-  if (!program_.Build("fxaa", kVertex, kFragment, error)) return false;
+  if (!program_.Build("fxaa", shaders::kFullScreenVertex, kFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   return true;
 }

@@ -57,9 +57,10 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string& error) {
   if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
-  for (int textured = 0; textured < 2; ++textured) {
-    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(textured) + "\n";
-    if (!skyPrograms_[textured].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
+  for (int look = 0; look < kSkyLooks; ++look) {
+    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(look == kSkyTextured) +
+                          "\n#define SKY_CLOUDS " + std::to_string(look == kSkyClouds) + "\n";
+    if (!skyPrograms_[look].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
       return false;
   }
   glGenVertexArrays(1, &skyVao_);
@@ -233,7 +234,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
                    [](const MeshJob& a, const MeshJob& b) { return a.distance < b.distance; });
   DrawMeshes(opaque, view, projection, false, withShadows);
   // The sky after the opaque meshes, at the far plane: only the pixels they left are shaded.
-  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, view, projection);
+  if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, view, projection, settings.skyClouds);
   std::stable_sort(transparent.begin(), transparent.end(),
                    [](const MeshJob& a, const MeshJob& b) { return a.distance > b.distance; });
   glEnable(GL_BLEND);
@@ -265,12 +266,12 @@ SceneDrawer::SkyLook SceneDrawer::SkyOf(const Camera& camera) {
   return look;
 }
 
-void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection) {
+void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection, bool clouds) {
   SkyLook look = SkyOf(camera);
   const Material* sky = look.material;
   Color zenith = look.zenith, horizon = look.horizon, ground = look.ground;
   float exposure = look.exposure;
-  ShaderProgram& program = skyPrograms_[sky->mainTexture ? 1 : 0];
+  ShaderProgram& program = skyPrograms_[sky->mainTexture ? kSkyTextured : clouds ? kSkyClouds : kSkyGradient];
   program.Use();
   program.Set("uInverseViewProjection", (projection * view).inverse());
   program.Set("uCameraPosition", camera.transform().position());

@@ -77,7 +77,7 @@ class SceneDrawer {
   SkyLook SkyOf(const Camera& camera);
   void CollectIkPlacements();
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
-  void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection);
+  void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection, bool clouds);
   void SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
   void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
                   bool withShadows);
@@ -90,7 +90,8 @@ class SceneDrawer {
   SpriteBatch& batch_;
   TextRenderer& text_;
   MeshPrograms meshPrograms_;
-  ShaderProgram skyPrograms_[2];  // gradient with clouds, textured
+  enum SkyProgram { kSkyGradient, kSkyClouds, kSkyTextured, kSkyLooks };
+  ShaderProgram skyPrograms_[kSkyLooks];
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
   ShadowMap shadows_;

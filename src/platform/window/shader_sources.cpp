@@ -198,8 +198,8 @@ void main() {
 }
 )";
 
-// Built twice, with SKY_TEXTURE 1 (the sky material's texture by view direction) and 0 (the
-// gradient with clouds), so neither pays for the other.
+// Built once per look, so none pays for another's code: SKY_TEXTURE 1, the sky material's
+// texture by view direction; 0, the gradient, with a layer of clouds where SKY_CLOUDS is 1.
 const char* const kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
@@ -233,6 +233,7 @@ void main() {
     float sun = max(dot(dir, uToLight), 0.0);
     float clear = 1.0 - uClouds;
     rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);
+#if SKY_CLOUDS
     // A layer of cloud over the sky, thinning into the haze at the horizon.
     vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
     float c = Clouds(p);
@@ -243,6 +244,7 @@ void main() {
     vec3 dark = mix(uZenith.rgb, vec3(0.55), 0.6) * (0.95 - 0.4 * uClouds);
     vec3 cloud = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
     rgb = mix(rgb, cloud, cover * (0.75 + 0.25 * uClouds));
+#endif
   } else {
     rgb = mix(uHorizon.rgb, uGround.rgb, pow(-dir.y, 0.4));
   }
@@ -280,6 +282,15 @@ void main() {
   } else {
     fragColor = texture(uTexture, vUv) * vColor;
   }
+}
+)";
+
+const char* const kFullScreenVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
