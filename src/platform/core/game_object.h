@@ -88,6 +88,12 @@ class GameObject {
     CollectInChildren<T>(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps (emptied first), for a walk made every frame.
+  template <typename T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    CollectInChildren<T>(out, includeInactive);
+  }
   template <typename T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())

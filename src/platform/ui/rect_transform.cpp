@@ -48,10 +48,14 @@ Vector2 RectTransform::AnchorReference(const Rect& parent) const {
   return {parent.x + parent.width * ax, parent.y + parent.height * ay};
 }
 
-void RectTransform::AdoptTransformMoves(const Rect& parent) const {
-  if (!haveWritten_) return;
+bool RectTransform::LocalPositionIsWritten() const {
   const Vector3& lp = transform().localPosition();
-  if (lp.x == written_.x && lp.y == written_.y) return;
+  return lp.x == written_.x && lp.y == written_.y;
+}
+
+void RectTransform::AdoptTransformMoves(const Rect& parent) const {
+  if (!haveWritten_ || LocalPositionIsWritten()) return;
+  const Vector3& lp = transform().localPosition();
   // Moved by something else (a tween, a reparenting that kept the world place): that is the
   // element's new position.
   Vector2 ref = AnchorReference(parent);

@@ -71,7 +71,12 @@ class RectTransform : public Component {
   Rect ParentRect() const;  // the parent's rect in the parent's own space
   Vector2 AnchorReference(const Rect& parent) const;
   Rect SizeWithin(const Rect& parent) const;  // from anchors, size and pivot alone
-  void AdoptTransformMoves() const { AdoptTransformMoves(ParentRect()); }
+  // The parent's rect is only worked out when the position did move (reading the anchored
+  // position is frequent, and the rect asks the whole chain above).
+  void AdoptTransformMoves() const {
+    if (haveWritten_ && !LocalPositionIsWritten()) AdoptTransformMoves(ParentRect());
+  }
+  bool LocalPositionIsWritten() const;
   void AdoptTransformMoves(const Rect& parent) const;
   void WriteLocalPosition() const { WriteLocalPosition(ParentRect()); }
   void WriteLocalPosition(const Rect& parent) const;

@@ -90,8 +90,15 @@ WaypointContainer* AIVehicleController::Route() {
 Vector3 AIVehicleController::LanePoint(const WaypointContainer& r, int index) const {
   const auto& w = r.waypoints();
   int n = static_cast<int>(w.size());
-  const Transform& t = *w[((index % n) + n) % n];
-  return t.position() + RightOf(t) * lane_;
+  const size_t i = static_cast<size_t>(((index % n) + n) % n);
+  const Transform& t = *w[i];
+  // The scan ahead asks for dozens of lane points a step, and waypoints stand still: each
+  // one's place and sideways direction are kept until its placement's stamp moves on.
+  if (routePoints_.size() != w.size()) routePoints_.assign(w.size(), {});
+  RoutePoint& p = routePoints_[i];
+  const uint64_t stamp = t.worldChangeStamp(), serial = t.gameObject().serial();
+  if (p.waypoint != &t || p.serial != serial || p.stamp != stamp) p = {&t, serial, stamp, t.position(), RightOf(t)};
+  return p.position + p.right * lane_;
 }
 
 void AIVehicleController::PickStart(const WaypointContainer& r) {

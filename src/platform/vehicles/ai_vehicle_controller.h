@@ -9,6 +9,7 @@
 // would. It counts the waypoints it passes and the laps it completes (a lap ends on passing
 // the route's last waypoint), and applies the player's "Sounds" setting to the global
 // listener every frame.
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 class VehicleController;
 class WaypointContainer;
 
@@ -92,6 +94,13 @@ class AIVehicleController : public Component {
   int resets_ = 0;
   float watchBest_ = 0, watchFor_ = 0;  // best progress seen and seconds since it improved
   mutable std::vector<Vector3> lanePoints_;  // scratch for BendLimit: lane points from target_ on
+  struct RoutePoint {
+    const Transform* waypoint = nullptr;
+    uint64_t serial = 0;  // its object's, so an object made where a removed one was is not taken for it
+    uint64_t stamp = 0;   // its worldChangeStamp when these were read
+    Vector3 position, right;
+  };
+  mutable std::vector<RoutePoint> routePoints_;  // by waypoint index
 };
 
 }  // namespace engine

@@ -48,10 +48,18 @@ void RiderAnimation::Awake() {
 void RiderAnimation::ActiveRagdoll() { hitRequest_ = true; }
 
 void RiderAnimation::DisableRagdoll(bool active) {
+  // Runs every frame a rider sits: the lists' room is kept between calls (taken out while in
+  // use, so a call made from a component switched here has lists of its own).
   GameObject& r = Rider();
-  for (Rigidbody* b : r.GetComponentsInChildren<Rigidbody>(true)) b->isKinematic = !active;
-  for (Collider* c : r.GetComponentsInChildren<Collider>(true))
+  std::vector<Rigidbody*> bodies = std::move(ragdollBodies_);
+  r.GetComponentsInChildren<Rigidbody>(bodies, true);
+  for (Rigidbody* b : bodies) b->isKinematic = !active;
+  ragdollBodies_ = std::move(bodies);
+  std::vector<Collider*> colliders = std::move(ragdollColliders_);
+  r.GetComponentsInChildren<Collider>(colliders, true);
+  for (Collider* c : colliders)
     if (!c->isTrigger) c->SetEnabled(active);
+  ragdollColliders_ = std::move(colliders);
 }
 
 void RiderAnimation::OnLeftClipEnd() {

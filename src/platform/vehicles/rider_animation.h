@@ -6,6 +6,7 @@
 // its animator the ride: "Speed" (km/h), "Steer" (-1..1), "Lean" (degrees), "Grounded".
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
@@ -17,8 +18,10 @@ class Animator;
 class AnimatorController;
 class AudioSource;
 class BikeController;
+class Collider;
 class GameObject;
 class RiderKickHandler;
+class Rigidbody;
 class Transform;
 
 // The four IK targets of a rider; any may be empty (that goal is then left to the animation).
@@ -78,6 +81,8 @@ class RiderAnimation : public Component {
   Quaternion seatRotation_;
   bool hitRequest_ = false;
   float restTimer_ = 0;
+  std::vector<Rigidbody*> ragdollBodies_;  // room for DisableRagdoll's lists
+  std::vector<Collider*> ragdollColliders_;
 };
 
 // The package's own riding states for a rider's animator: "Ride" and "Air" (by "Grounded"),

@@ -8,9 +8,13 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "platform/physics/internal/mesh_leaf_cache.h"
 #include "platform/physics/internal/overlap_tests.h"
 #include "platform/physics/internal/trigger_overlap.h"
 
@@ -19,6 +23,8 @@ namespace {
 
 using engine::physics_internal::BoxesOverlap;
 using engine::physics_internal::BoxTriangleOverlap;
+using engine::physics_internal::ConvexMeshOverlap;
+using engine::physics_internal::MeshLeafCache;
 using engine::physics_internal::ShapesOverlap;
 
 // Whether some axis keeps the two point sets' projections apart.
@@ -166,6 +172,75 @@ TEST(OverlapTests, ShapesOverlapAcrossShapeKinds) {
       {"two meshes never", floor, origin, floor, origin, false},
   };
   for (const Case& c : cases) EXPECT_EQ(ShapesOverlap(c.a, c.at, c.b, c.bt), c.overlap) << c.what;
+}
+
+// A bumpy ground of many triangles, for shapes riding over it as triggers do on a road.
+struct BumpyGround {
+  explicit BumpyGround(btScalar phase) {
+    auto height = [phase](int x, int z) { return 0.4f * std::sin(0.7f * x + phase) * std::cos(0.5f * z - phase); };
+    for (int x = -10; x < 10; ++x)
+      for (int z = -10; z < 10; ++z) {
+        const btVector3 a(x, height(x, z), z), b(x + 1, height(x + 1, z), z), c(x + 1, height(x + 1, z + 1), z + 1),
+            d(x, height(x, z + 1), z + 1);
+        mesh.addTriangle(a, b, c);
+        mesh.addTriangle(a, c, d);
+        triangles.push_back({a, b, c});
+        triangles.push_back({a, c, d});
+      }
+    shape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
+  }
+  std::unique_ptr<MeshLeafCache> leaves = std::make_unique<MeshLeafCache>();
+  btTriangleMesh mesh;
+  std::vector<std::array<btVector3, 3>> triangles;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+// Whether the shape overlaps any of the ground's triangles, each tested on its own.
+bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, const BumpyGround& ground) {
+  for (const auto& t : ground.triangles) {
+    if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+      const btTransform toBox = at.inverse();
+      if (BoxTriangleOverlap(half, toBox * t[0], toBox * t[1], toBox * t[2])) return true;
+    } else {
+      btTriangleShape triangle(t[0], t[1], t[2]);
+      triangle.setMargin(0);
+      if (ShapesOverlap(shape, at, triangle, btTransform::getIdentity())) return true;
+    }
+  }
+  return false;
+}
+
+// Shapes gliding over a mesh of many triangles, in and out of it, two of them over one mesh
+// and then over new meshes: the answer is always the one testing every triangle gives, with
+// Bullet's walk of the mesh's tree and from the leaves kept near recent queries.
+TEST(OverlapTests, ShapesGlidingOverAMeshAgreeWithTestingEveryTriangle) {
+  btBoxShape box(btVector3(0.6f, 0.3f, 1.1f));
+  btSphereShape ball(0.45f);
+  const btConvexShape* riders[] = {&box, &ball};
+  int overlapping = 0, apart = 0;
+  std::unique_ptr<BumpyGround> ground;
+  for (int round = 0; round < 3; ++round) {
+    ground.reset();
+    ground = std::make_unique<BumpyGround>(0.9f * static_cast<float>(round));
+    for (int step = 0; step < 1500; ++step) {
+      const btScalar s = 0.02f * static_cast<btScalar>(step);
+      for (int k = 0; k < 2; ++k) {
+        const btTransform at(btQuaternion(btVector3(0, 1, 0), s + static_cast<btScalar>(k)) *
+                                 btQuaternion(btVector3(1, 0, 0), 0.3f * std::sin(3 * s)),
+                             btVector3(8 * std::sin(s + k), 0.7f * std::sin(5 * s + k), 8 * std::cos(0.7f * s)));
+        const bool expected = OverlapsAnyTriangle(*riders[k], at, *ground);
+        ASSERT_EQ(ShapesOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity()), expected)
+            << "round " << round << " step " << step << " shape " << k;
+        ASSERT_EQ(ShapesOverlap(*ground->shape, btTransform::getIdentity(), *riders[k], at), expected);
+        ASSERT_EQ(ConvexMeshOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity(), *ground->leaves), expected)
+            << "from the kept leaves: round " << round << " step " << step << " shape " << k;
+        (expected ? overlapping : apart)++;
+      }
+    }
+  }
+  EXPECT_GT(overlapping, 1000);
+  EXPECT_GT(apart, 1000);
 }
 
 }  // namespace

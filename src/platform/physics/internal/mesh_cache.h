@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/internal/mesh_leaf_cache.h"
 
 namespace engine {
 struct CollisionMesh;
@@ -37,6 +38,8 @@ struct MeshShapeData {
   // table costs more to build than the tree.
   std::unique_ptr<btTriangleInfoMap> edges = std::make_unique<btTriangleInfoMap>();
   bool edgesBuilt = false;
+  // Where triggers on the mesh have been asked about lately (trigger_overlap.cpp).
+  MeshLeafCache leafCache;
 };
 
 class MeshCache {

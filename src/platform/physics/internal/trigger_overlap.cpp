@@ -4,6 +4,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/physics/internal/collision_filter.h"
+#include "platform/physics/internal/entries.h"
+#include "platform/physics/internal/mesh_cache.h"
+#include "platform/physics/internal/mesh_leaf_cache.h"
 #include "platform/physics/internal/overlap_tests.h"
 
 namespace engine::physics_internal {
@@ -58,13 +61,70 @@ class TriangleProbe final : public btTriangleCallback {
   bool found_ = false;
 };
 
-bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh, const btTransform& mt) {
+// The triangle at a leaf of a mesh's tree, as Bullet's walk hands it on: the indexed
+// vertices times the mesh's scaling.
+void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
+  const unsigned char* vertexBase;
+  const unsigned char* indexBase;
+  int vertexCount, stride, indexStride, faceCount;
+  PHY_ScalarType vertexType, indexType;
+  const int part = leaf.getPartId();
+  mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faceCount,
+                                        indexType, part);
+  const unsigned char* face = indexBase + leaf.getTriangleIndex() * indexStride;
+  const btVector3& scaling = mesh.getScaling();
+  for (int j = 2; j >= 0; --j) {
+    const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
+                      : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                                                 : reinterpret_cast<const unsigned char*>(face)[j];
+    if (vertexType == PHY_FLOAT) {
+      const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    } else {
+      const double* v = reinterpret_cast<const double*>(vertexBase + index * stride);
+      out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(), btScalar(v[2]) * scaling.getZ());
+    }
+  }
+  mesh.unLockReadOnlyVertexBase(part);
+}
+
+// The leaf cache of a collider's mesh, when the shape is one of the simulation's on it.
+MeshLeafCache* LeafCacheOf(const btConcaveShape& mesh) {
+  if (mesh.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+  const auto* e = static_cast<const ColliderEntry*>(mesh.getUserPointer());
+  if (!e || !e->meshData || !e->meshData->tree) return nullptr;
+  auto& bvhMesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(mesh));
+  if (bvhMesh.getOptimizedBvh() != e->meshData->tree->getOptimizedBvh()) return nullptr;
+  return &e->meshData->leafCache;
+}
+
+bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh,
+                             const btTransform& mt, MeshLeafCache* cache) {
   const btTransform inMesh = mt.inverseTimes(ct);
   btVector3 lo, hi;
   convex.getAabb(inMesh, lo, hi);
   TriangleProbe probe(convex, inMesh);
+  if (cache) {
+    const auto& bvhMesh = static_cast<const btBvhTriangleMeshShape&>(mesh);
+    if (const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(bvhMesh).getOptimizedBvh()) {
+      const btStridingMeshInterface& triangles = *bvhMesh.getMeshInterface();
+      bool walked = false;
+      btVector3 corner[3];
+      // One overlapping triangle settles it: the walk stops there.
+      const bool found = cache->ForEachLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
+        LeafTriangle(triangles, leaf, corner);
+        probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
+        return probe.found();
+      });
+      if (walked) return found;
+    }
+  }
   mesh.processAllTriangles(&probe, lo, hi);
   return probe.found();
+}
+
+bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh, const btTransform& mt) {
+  return ConvexMeshOverlapWalked(convex, ct, mesh, mt, LeafCacheOf(mesh));
 }
 
 template <typename F>
@@ -88,6 +148,11 @@ bool BoundsApart(const btCollisionShape& a, const btTransform& at, const btColli
 }
 
 }  // namespace
+
+bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btBvhTriangleMeshShape& mesh,
+                       const btTransform& mt, MeshLeafCache& cache) {
+  return ConvexMeshOverlapWalked(convex, ct, mesh, mt, &cache);
+}
 
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b, const btTransform& bt) {
   if (a.isConvex() && b.isConvex())

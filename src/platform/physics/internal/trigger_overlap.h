@@ -18,7 +18,13 @@ struct PartOverlap {
 // filter keeps apart are skipped, as Bullet's own compound pass does.
 void FindOverlaps(const btCollisionObject& a, const btCollisionObject& b, std::vector<PartOverlap>& out);
 
-// Whether two shapes at these placements overlap; either may be a mesh, not both.
+// Whether two shapes at these placements overlap; either may be a mesh, not both. A mesh of
+// a collider's uses the leaves its mesh keeps near recent queries.
 bool ShapesOverlap(const btCollisionShape& a, const btTransform& at, const btCollisionShape& b, const btTransform& bt);
+
+class MeshLeafCache;
+// The convex-against-mesh test with the mesh's leaves taken from `cache` (exposed for tests).
+bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btBvhTriangleMeshShape& mesh,
+                       const btTransform& mt, MeshLeafCache& cache);
 
 }  // namespace engine::physics_internal

@@ -1,0 +1,53 @@
+#include "platform/physics/internal/mesh_leaf_cache.h"
+
+namespace engine::physics_internal {
+
+int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
+  const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+  if (nodes.size() == 0) return 0;
+  const int count = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+  return count > 0 && count <= nodes.size() ? count : 0;
+}
+
+const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
+                                                const unsigned short* qlo, const unsigned short* qhi) {
+  if (bvh_ != &bvh) {
+    boxes_.clear();
+    bvh_ = &bvh;
+  }
+  ++clock_;
+  Box* oldest = nullptr;
+  for (Box& b : boxes_) {
+    if (b.lo[0] <= qlo[0] && b.lo[1] <= qlo[1] && b.lo[2] <= qlo[2] && b.hi[0] >= qhi[0] && b.hi[1] >= qhi[1] &&
+        b.hi[2] >= qhi[2]) {
+      b.used = clock_;
+      return &b;
+    }
+    if (!oldest || b.used < oldest->used) oldest = &b;
+  }
+  Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
+  box.used = clock_;
+  const btVector3 reach(kReach, kReach, kReach);
+  bvh.quantizeWithClamp(box.lo, lo - reach, 0);
+  bvh.quantizeWithClamp(box.hi, hi + reach, 1);
+  // The query's own box lies inside (quantizing keeps order), but rounding is not trusted
+  // with it: the kept box takes in the query's exactly.
+  for (int k = 0; k < 3; ++k) {
+    if (qlo[k] < box.lo[k]) box.lo[k] = qlo[k];
+    if (qhi[k] > box.hi[k]) box.hi[k] = qhi[k];
+  }
+  // Bullet's stackless walk: a node whose box misses is skipped with all below it.
+  box.leaves.clear();
+  const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
+  const int count = TreeSize(bvh);
+  for (int i = 0; i < count;) {
+    const btQuantizedBvhNode& node = nodes[i];
+    const bool overlap = testQuantizedAabbAgainstQuantizedAabb(box.lo, box.hi, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
+    const bool leaf = node.isLeafNode();
+    if (leaf && overlap) box.leaves.push_back(i);
+    i += overlap || leaf ? 1 : node.getEscapeIndex();
+  }
+  return &box;
+}
+
+}  // namespace engine::physics_internal

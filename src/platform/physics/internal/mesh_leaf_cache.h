@@ -1,0 +1,63 @@
+#pragma once
+// The leaves of a mesh's tree near where shapes have been asked about lately. A trigger
+// riding over a road asks for the triangles in its bounds every step, and each time the
+// tree's walk from the root costs far more than the few triangles it finds. A query whose
+// box lies inside a box seen before is answered from that box's list of leaves instead:
+// those are every leaf whose box meets the larger one, so filtering them with the query's
+// own test, in the tree's order, finds exactly what the walk finds, in the same order.
+#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace engine::physics_internal {
+
+class MeshLeafCache {
+ public:
+  // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
+  // the tree's order, until f returns true; whether one did. False, with nothing called, for
+  // a tree that is not quantized (`walked` false then: the caller asks Bullet itself).
+  template <typename F>
+  bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
+
+  // Boxes kept per mesh; the one unused longest makes room.
+  static constexpr size_t kBoxes = 24;
+  // How far a kept box reaches past the query that made it, metres.
+  static constexpr btScalar kReach = 1.0f;
+
+ private:
+  // Nodes in the tree (the root's escape index spans it), or 0 for one not built as expected.
+  static int TreeSize(const btOptimizedBvh& bvh);
+  struct Box {
+    unsigned short lo[3], hi[3];
+    std::vector<int> leaves;
+    uint64_t used = 0;
+  };
+  const Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
+                    const unsigned short* qhi);
+  const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
+  std::vector<Box> boxes_;
+  uint64_t clock_ = 0;
+};
+
+template <typename F>
+bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
+  auto& tree = const_cast<btOptimizedBvh&>(bvh);
+  walked = false;
+  if (!tree.isQuantized() || TreeSize(bvh) <= 0) return false;
+  walked = true;
+  unsigned short qlo[3], qhi[3];
+  bvh.quantizeWithClamp(qlo, lo, 0);
+  bvh.quantizeWithClamp(qhi, hi, 1);
+  const Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
+  const auto& nodes = tree.getQuantizedNodeArray();
+  for (int i : box->leaves) {
+    const btQuantizedBvhNode& leaf = nodes[i];
+    if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace engine::physics_internal
