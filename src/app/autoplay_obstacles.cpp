@@ -12,6 +12,9 @@ constexpr float kDegrees = 0.017453292f;
 constexpr float kStep = 1.5f;  // metres between the lines tried beside the aim
 
 // Liang-Barsky clip of the segment against the box grown by the clearance, in the box's frame.
+// A path that starts within the clearance (a bike pressed against a rock it was thrown onto)
+// is held to the box itself, and one starting inside that is free to leave: otherwise every
+// way out would count as blocked and the bike would ride back into it.
 bool Crosses(const Vector3& from, const Vector3& to, const PilotObstacle& o, float clearance) {
   const float c = std::cos(o.yawDegrees * kDegrees), s = std::sin(o.yawDegrees * kDegrees);
   auto local = [&](const Vector3& p) {
@@ -21,6 +24,9 @@ bool Crosses(const Vector3& from, const Vector3& to, const PilotObstacle& o, flo
   };
   auto [ax, az] = local(from);
   auto [bx, bz] = local(to);
+  auto within = [&](float grow) { return std::fabs(ax) < o.halfX + grow && std::fabs(az) < o.halfZ + grow; };
+  if (within(0)) return false;
+  if (within(clearance)) clearance = 0;
   const float hx = o.halfX + clearance, hz = o.halfZ + clearance;
   float t0 = 0, t1 = 1;
   auto clip = [&](float p, float q) {

@@ -151,8 +151,22 @@ float Autopilot::WantedSteering(const PilotView& view) {
   Vector3 target = AimPoint(view, look) + right * PassingShift(view);
   blocked_ = false;
   if (!obstacles_.empty() && Vector3::Dot(Flat(target - view.position), f) > 0) {
-    const ClearAim clear = FindClearAim(view.position, target, right, obstacles_, settings_.obstacleClearance,
-                                        settings_.widestSwing, avoidSide_);
+    ClearAim clear = FindClearAim(view.position, target, right, obstacles_, settings_.obstacleClearance,
+                                  settings_.widestSwing, avoidSide_);
+    if (clear.blocked) {
+      // Right up against a prop (thrown off the road onto a rock), a swing of the far aim
+      // turns too little to get round it: look for the way past it a few metres out instead.
+      const Vector3 ahead = Flat(target - view.position);
+      const float reach = FlatLength(ahead);
+      if (reach > settings_.nearSwingDistance) {
+        const Vector3 near = view.position + ahead * (settings_.nearSwingDistance / reach);
+        const ClearAim past = FindClearAim(view.position, near, right, obstacles_, settings_.obstacleClearance,
+                                           settings_.widestSwing, avoidSide_);
+        // Only when the prop stands within those few metres (the straight way there is shut
+        // too): a wall further on stays a wall.
+        if (!past.blocked && past.side != 0) clear = past;
+      }
+    }
     target = clear.aim;
     blocked_ = clear.blocked;
     if (clear.side != 0) avoidSide_ = clear.side;

@@ -63,6 +63,7 @@ struct PilotSettings {
   float offRoadLook = 30.0f;
   float obstacleClearance = 1.0f;  // metres it keeps between its path and a prop
   float widestSwing = 16.0f;       // metres beside its aim it looks for a way round a prop
+  float nearSwingDistance = 8.0f;  // metres out it looks again when the far aim finds no way round
   float blockedSpeed = 38.0f / 3.6f;  // m/s with no way round in sight: slow enough not to be thrown off
   RecoverySettings recovery;
   float passingGap = 3.0f;      // metres to the side it passes a rival at, clear of its kick

@@ -124,6 +124,15 @@ TEST(PilotObstacles, APathIntoABoxIsSwungToTheNearestClearLine) {
   const ClearAim none = FindClearAim(from, aim, right, wall, 0.8f, 10, 1);
   EXPECT_TRUE(none.blocked);
   EXPECT_EQ(none.aim.x, aim.x);
+  // Pressed against a rock's corner (inside its clearance): the way through it stays shut,
+  // the way past its side opens, so the bike is not sent back into it.
+  const std::vector<PilotObstacle> rock = {{{0, 0, 3}, 2.5f, 2.0f, 0}};
+  const Vector3 touching{2.8f, 0, 0.6f};
+  EXPECT_FALSE(PathClear(touching, {0, 0, 30}, rock, 1.0f));
+  EXPECT_TRUE(PathClear(touching, {8, 0, 30}, rock, 1.0f));
+  const ClearAim past = FindClearAim(touching, {0, 0, 30}, right, rock, 1.0f, 16, 0);
+  EXPECT_FALSE(past.blocked);
+  EXPECT_EQ(past.side, 1);
 }
 
 std::vector<Vector3> Straight() {
@@ -157,6 +166,16 @@ TEST(Autopilot, SteersRoundAPropOnItsLineAndSlowsWhenThereIsNoWayRound) {
   EXPECT_TRUE(blocked.pathBlocked());
   EXPECT_LT(blocked.allowedSpeed(), 50 / 3.6f);  // not fast enough to be thrown off
   EXPECT_TRUE(b.brake);
+}
+
+TEST(Autopilot, PressedAgainstARockItFindsTheWayPastItsCorner) {
+  // Thrown off the road and come to rest at a rock's corner: no swing of the far aim clears
+  // it, the way a few metres out past the corner does.
+  Autopilot pilot(Straight(), engine::BikeChassisSettings{});
+  pilot.SetObstacles({{{1.2f, 0, 103.5f}, 2.7f, 2.1f, 0}});
+  pilot.Decide(Riding({0, 0, 100.6f}, 20));
+  EXPECT_FALSE(pilot.pathBlocked());
+  EXPECT_LT(pilot.wantedSteering(), 0.0f);  // left, round the corner it is nearest
 }
 
 TEST(Autopilot, OffTheRoadItComesBackSlowlyAndAtAShallowAngle) {
