@@ -124,9 +124,11 @@ void World::DropPendingDestroysIn(const Scene& s) {
 
 void World::DoLoad(int buildIndex) {
   UnloadScene(*active_);
-  // A loaded scene's fixed steps start on its first frame, whatever part of a step the scene
-  // before it left over: a race rides the same steps whichever scenes ran before it.
-  fixedAccumulator_ = 0;
+  // A loaded scene's fixed steps start with it, whatever part of a step the scene before it
+  // left over, and this frame's game time went by before the scene was there: its steps
+  // then fall the same way after its Start whether this frame moved game time or an ad held
+  // it. A race rides the same steps whichever scenes ran before it.
+  fixedAccumulator_ = -static_cast<double>(Time::deltaTime);
   active_ = std::make_unique<Scene>(buildList_[static_cast<size_t>(buildIndex)].name, buildIndex);
   building_ = active_.get();
   buildList_[static_cast<size_t>(buildIndex)].build(*active_);
