@@ -109,10 +109,7 @@ bool DepthOfFieldPass::EnsureCopy(int width, int height) {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, layout, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::SetSampling(GL_NEAREST, GL_CLAMP_TO_EDGE);
   };
   texture(copyColor_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
   // The scene's depth is depth-and-stencil; a copy must keep the same format.

@@ -11,6 +11,9 @@ namespace engine::gl {
 // when there were any.
 bool CheckErrors(const char* where);
 
+// Sets the bound 2D texture's filter (min and mag) and wrap (s and t).
+void SetSampling(GLint filter, GLint wrap);
+
 // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe" for log lines.
 std::string DescribeContext();
 
