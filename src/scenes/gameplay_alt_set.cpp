@@ -67,7 +67,10 @@ void BuildGameplayAltSet(GameObject& camera, GameObject& followed) {
   camera.transform().SetPosition({s * 0.5f, 7.5f, s * 0.5f});
   camera.transform().LookAt(followed.transform().position());
   auto* lens = camera.GetComponent<engine::Camera>();
-  if (lens) lens->fieldOfView = 38;
+  if (lens) {
+    lens->fieldOfView = 38;
+    lens->fitAspect = 1.0f;  // the pack stays in frame on a phone held upright
+  }
   camera.AddComponent<camscr>().bike = &followed;
 }
 
