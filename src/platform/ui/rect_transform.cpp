@@ -113,6 +113,11 @@ void RectTransform::SetAnchoredPosition(const Vector2& v) {
   WriteLocalPosition();
 }
 
+void RectTransform::SetAnchoredPosition(const Vector2& v, const Rect& parentRect) {
+  anchoredPosition_ = v;
+  WriteLocalPosition(parentRect);
+}
+
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Rect parent = ParentRect();
   Vector2 d = sizeDelta_;

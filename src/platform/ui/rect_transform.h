@@ -31,6 +31,9 @@ class RectTransform : public Component {
   void SetPivot(const Vector2& v);
   void SetSizeDelta(const Vector2& v);
   void SetAnchoredPosition(const Vector2& v);
+  // The same for a caller that already holds the parent's rect (what the parent's rect()
+  // gives), moving many children of one parent a frame.
+  void SetAnchoredPosition(const Vector2& v, const Rect& parentRect);
   // Sets the size along one axis keeping the anchors (sizeDelta adjusted).
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors, pivot, position and size in one call (what scene builders write).
