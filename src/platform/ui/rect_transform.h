@@ -81,6 +81,10 @@ class RectTransform : public Component {
   }
   bool LocalPositionIsWritten() const;
   void AdoptTransformMoves(const Rect& parent) const;
+  // A value about to change tells the layout pass its tree has moved (transform.h).
+  void NoteChange(const Vector2& now, const Vector2& next) {
+    if (!(now == next)) transform().NoteSubtreeChange();
+  }
   void WriteLocalPosition() const { WriteLocalPosition(ParentRect()); }
   void WriteLocalPosition(const Rect& parent) const;
 
