@@ -1,6 +1,8 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -16,9 +18,17 @@ namespace engine {
 
 namespace {
 
+// Whether a component only draws or lays out. Asked for every component above every press
+// and release: worked out once per class.
 bool IsPassive(const Component& c) {
-  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-         dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const CanvasScaler*>(&c);
+  thread_local std::unordered_map<std::type_index, bool> known;
+  const std::type_index type(typeid(c));
+  if (auto it = known.find(type); it != known.end()) return it->second;
+  const bool passive = dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) ||
+                       dynamic_cast<const Canvas*>(&c) || dynamic_cast<const CanvasGroup*>(&c) ||
+                       dynamic_cast<const CanvasScaler*>(&c);
+  known.emplace(type, passive);
+  return passive;
 }
 
 // A canvas that draws on its own: a root, or a nested one that overrides the sort order.
