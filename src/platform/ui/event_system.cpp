@@ -144,8 +144,9 @@ void EventSystem::Layout() {
       ++skippedLayouts_;
       if (!checkSkippedLayouts) continue;
     }
+    const uint64_t stampBefore = root.subtreeChangeStamp();  // a hook's nested pass may move `record`
     LayOutTree(*c, stack);
-    if (standsStill && root.subtreeChangeStamp() != record->second.treeStamp) {
+    if (standsStill && root.subtreeChangeStamp() != stampBefore) {
       ++missedLayoutChanges_;
       Debug::LogError("layout: the tree of " + Q(c->gameObject()) + " changed in a pass it would have skipped");
     }
