@@ -55,6 +55,14 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread alone: llvmpipe shades every vertex and sets up every
+// triangle there before its drawing threads start, so this follows the geometry's cost.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_RaceFrames(benchmark::State& state) {
   const int quality = static_cast<int>(state.range(0));
   setenv("BIKERACE_ASSETS", BIKERACE_BENCH_ASSETS, 0);
@@ -65,8 +73,8 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, cpu, shadowPass, view, post, ui;
-  double loadMs = 0, draws = 0, culled = 0, triangles = 0;
+  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui;
+  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -102,12 +110,14 @@ void BM_RaceFrames(benchmark::State& state) {
       session.Frame();
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ProcessCpuMs();
+      double mainStart = ThreadCpuMs();
       renderer.Render(target.framebuffer(), kWidth, kHeight);
       glFinish();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (i < kWarmFrames) continue;
       frames.push_back(ms);
       cpu.push_back(ProcessCpuMs() - cpuStart);
+      mainCpu.push_back(ThreadCpuMs() - mainStart);
       const engine::FrameStats& stats = renderer.stats();
       shadowPass.push_back(stats.scene.shadowMs);
       view.push_back(stats.scene.viewMs);
@@ -116,6 +126,8 @@ void BM_RaceFrames(benchmark::State& state) {
       draws += renderer.stats().scene.meshes;
       culled += renderer.stats().scene.culled;
       triangles += renderer.stats().scene.triangles;
+      shadowTriangles += renderer.stats().scene.shadowTriangles;
+      standIns += renderer.stats().scene.lowerDetail;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
@@ -125,6 +137,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["cpu_ms"] = Percentile(cpu, 0.5);
+  state.counters["main_cpu_ms"] = Percentile(mainCpu, 0.5);
   // Where the frame goes, pass by pass (medians; they need not add up to the frame's).
   state.counters["shadow_ms"] = Percentile(shadowPass, 0.5);
   state.counters["view_ms"] = Percentile(view, 0.5);
@@ -133,6 +146,8 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
   state.counters["triangles"] = triangles / n;
+  state.counters["shadow_triangles"] = shadowTriangles / n;
+  state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

@@ -40,6 +40,35 @@ TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
   }
 }
 
+// Rivals far away are drawn as coarser copies: each bike and the rider have one with every
+// drawn node of the full model, at a fraction of the triangles.
+TEST(SceneModels, EachBikeAndTheRiderHaveAFarStandInWithTheSameDrawnNodes) {
+  std::vector<std::string> files{RiderModelFile()};
+  for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i));
+  auto triangles = [](const engine::ModelAsset& m) {
+    int n = 0;
+    for (const engine::ModelMesh& mesh : m.meshes) n += mesh.mesh->triangleCount();
+    return n;
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    auto far = engine::SharedModel(file.substr(0, file.size() - 4) + "_far.glb", &error);
+    ASSERT_TRUE(model && far) << error;
+    for (const engine::ModelNode& node : model->nodes) {
+      if (node.mesh < 0) continue;
+      const engine::ModelNode* coarse = far->FindNode(node.name);
+      ASSERT_NE(coarse, nullptr) << node.name;
+      EXPECT_GE(coarse->mesh, 0) << node.name;
+      EXPECT_EQ(coarse->parent >= 0 ? far->nodes[static_cast<size_t>(coarse->parent)].name : "",
+                node.parent >= 0 ? model->nodes[static_cast<size_t>(node.parent)].name : "")
+          << node.name << " hangs from the same node";
+    }
+    EXPECT_LT(triangles(*far) * 10, triangles(*model) * 4) << "well under half the triangles";
+  }
+}
+
 TEST(SceneModels, ThePropsModelDrawsEveryKindTheTracksPlace) {
   std::string error;
   auto props = engine::SharedModel(kPropsModel, &error);
@@ -120,6 +149,27 @@ TEST_F(ModelScenes, RaceBikesAndRidersCarryTheModelsNodes) {
     return filter->sharedMesh;
   };
   EXPECT_NE(paintOf("Bike1"), paintOf("Rival1"));
+}
+
+TEST_F(ModelScenes, RaceBikesAndRidersHaveFarStandInsInTheirOwnPaint) {
+  engine::PlayerPrefs::SetInt("thatbike", 1);  // Rival1 rides the player's model
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  auto standIn = [&](const std::string& part) -> std::shared_ptr<engine::Mesh> {
+    GameObject* o = At(part);
+    if (!o) return nullptr;
+    const auto& details = o->GetComponent<engine::MeshFilter>()->sharedMesh->lowerDetails();
+    return details.empty() ? nullptr : details.front().mesh;
+  };
+  for (std::string bike : {"Bike1", "Rival1", "Rival2", "Rival3"})
+    for (const char* part : {"/Model/Frame", "/Model/RearWheel", "/Model/Handlebar/FrontWheel", "/Main/Player/Body",
+                             "/Main/Player/Head", "/Main/Player/LeftHand"}) {
+      auto coarse = standIn(bike + part);
+      ASSERT_NE(coarse, nullptr) << bike << part;
+      EXPECT_LT(coarse->triangleCount(), At(bike + part)->GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount())
+          << bike << part;
+    }
+  // The stand-ins wear the livery of the bike they stand in for.
+  EXPECT_NE(standIn("Bike1/Model/Frame"), standIn("Rival1/Model/Frame"));
 }
 
 TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {

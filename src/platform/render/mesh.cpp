@@ -144,6 +144,15 @@ void Mesh::Realize() {
   MarkModified();
 }
 
+void Mesh::SetLowerDetail(std::shared_ptr<Mesh> mesh, float fromDistance) {
+  auto same = [&](const LowerDetail& d) { return d.fromDistance == fromDistance; };
+  lowerDetails_.erase(std::remove_if(lowerDetails_.begin(), lowerDetails_.end(), same), lowerDetails_.end());
+  if (!mesh || mesh.get() == this) return;
+  lowerDetails_.push_back({std::move(mesh), fromDistance});
+  std::sort(lowerDetails_.begin(), lowerDetails_.end(),
+            [](const LowerDetail& a, const LowerDetail& b) { return a.fromDistance < b.fromDistance; });
+}
+
 std::string Mesh::Validate() const {
   if (triangles.size() % 3 != 0)
     return "triangle list has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";

@@ -46,6 +46,17 @@ class Mesh {
   void Realize();
   bool deferred() const { return static_cast<bool>(fill_); }
 
+  // Coarser stand-ins of the same shape, drawn in its place from a distance on (metres as a
+  // 60-degree view 720 pixels high sees them; the drawer converts its own view's). Nearest
+  // first; a stand-in may be deferred.
+  struct LowerDetail {
+    std::shared_ptr<Mesh> mesh;
+    float fromDistance = 0;
+  };
+  const std::vector<LowerDetail>& lowerDetails() const { return lowerDetails_; }
+  // Adds a stand-in, or replaces the one from the same distance (a null mesh removes it).
+  void SetLowerDetail(std::shared_ptr<Mesh> mesh, float fromDistance);
+
   // Generators, centred on the origin.
   static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int longitudeSegments = 24, int latitudeRings = 16);
@@ -60,6 +71,7 @@ class Mesh {
   Bounds bounds_;
   uint64_t version_ = 1;
   std::function<void(Mesh&)> fill_;
+  std::vector<LowerDetail> lowerDetails_;
 };
 
 }  // namespace engine

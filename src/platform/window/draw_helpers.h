@@ -45,6 +45,43 @@ inline bool Visible(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) 
   return f.Sees(model.MultiplyPoint3x4(mesh.bounds().center), mesh.bounds().extents.magnitude() * MaxScale(model));
 }
 
+// Lower-detail meshes are chosen by how large things look: a view's distances are turned into
+// those a 60-degree view kReferenceHeight pixels high would need to show the same pixel size.
+inline constexpr float kReferenceHeight = 720.0f;
+inline constexpr float kReferenceTanHalfFov = 0.57735027f;  // tan(30 degrees)
+
+// Metres of reference distance per metre from `camera`, whose view is `viewHeight` pixels
+// high; an orthographic view shows everything at one scale, so its `flat` distance is that.
+struct DetailScale {
+  float perMetre = 1;
+  float flat = 0;
+  float Of(float metres) const { return metres * perMetre + flat; }
+};
+inline DetailScale DetailScaleOf(bool orthographic, float fieldOfView, float orthographicSize, int viewHeight) {
+  float pixels = kReferenceHeight / static_cast<float>(std::max(1, viewHeight));
+  DetailScale s;
+  if (orthographic) {
+    s.perMetre = 0;
+    s.flat = orthographicSize / kReferenceTanHalfFov * pixels;
+  } else {
+    s.perMetre = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f) / kReferenceTanHalfFov * pixels;
+  }
+  return s;
+}
+
+// The mesh to draw for `mesh` at `referenceDistance`: itself, or its coarsest stand-in whose
+// distance has been reached (made now if it was deferred).
+inline std::shared_ptr<Mesh> DetailAt(const std::shared_ptr<Mesh>& mesh, float referenceDistance) {
+  const std::shared_ptr<Mesh>* chosen = &mesh;
+  for (const Mesh::LowerDetail& d : mesh->lowerDetails())
+    if (d.mesh && referenceDistance >= d.fromDistance) chosen = &d.mesh;
+  if (chosen != &mesh) {
+    (*chosen)->Realize();
+    if ((*chosen)->vertices.empty()) return mesh;
+  }
+  return *chosen;
+}
+
 inline std::shared_ptr<Mesh> SharedMeshOf(const Renderer& r) {
   auto* f = r.gameObject().GetComponent<MeshFilter>();
   return f ? f->sharedMesh : nullptr;
