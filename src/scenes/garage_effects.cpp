@@ -97,9 +97,10 @@ void BackWall() {
 // Set dressing round the turntable, in view of the garage cameras.
 void Room() {
   BackWall();
-  // The sign: a framed board with the game's name, floating in the showroom (it bobs).
+  // The sign: a framed board with the game's name, floating in the showroom at the bike's left
+  // (it bobs down to half a metre and back, so it stays low, clear of the bike and the arrow).
   GameObject& sign = GameObject::Create("GarageLogo");
-  sign.transform().SetPosition({-3.2f, 1.5f, 2.6f});
+  sign.transform().SetPosition({-3.0f, 0.8f, 0.9f});
   ModelPart(sign, "Frame", ModelShape::Box, {1.46f, 0.56f, 0.05f}, {0, 0, 0.02f}, kTrim);
   ModelPart(sign, "Board", ModelShape::Box, {1.36f, 0.46f, 0.06f}, {0, 0, 0}, kSign);
   GameObject& name = GameObject::Create("Name", &sign.transform());
@@ -121,14 +122,15 @@ void Room() {
   down.AddComponent<DownArrowEffect>();
 
   GameObject& side = GameObject::Create("SideArrow");
-  side.transform().SetPosition({-2.1f, 0.55f, 0.4f});
+  side.transform().SetPosition({-2.1f, 1.25f, 0.4f});
   ModelPart(side, "Stem", ModelShape::Box, {0.32f, 0.07f, 0.07f}, {-0.16f, 0, 0}, kArrow);
   Chevron(side, {0, 0, 0}, 1, 0, 0.22f);
   side.AddComponent<LeftArrowEffect>();
 
-  // The wall fan in its round housing on the back wall.
+  // The wall fan in its round housing on the back wall, left of the title and clear of the
+  // coin count at every screen shape.
   GameObject& fan = GameObject::Create("WallFan");
-  fan.transform().SetPosition({2.6f, 2.5f, 3.45f});
+  fan.transform().SetPosition({-5.6f, 2.35f, 3.45f});
   ModelPart(fan, "Housing", ModelShape::Cylinder, {0.9f, 0.06f, 0.9f}, {0, 0, 0.03f}, kTrim, {90, 0, 0});
   ModelPart(fan, "Hub", ModelShape::Cylinder, {0.14f, 0.05f, 0.14f}, {0, 0, -0.04f}, kMetal, {90, 0, 0});
   GameObject& blades = GameObject::Create("Blades", &fan.transform());

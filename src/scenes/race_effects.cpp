@@ -314,9 +314,11 @@ void FinishBanner(play& p) {
 void Interface(play& p, const RaceSceneParts& parts) {
   using scene_effects::Target;
   if (parts.wrongWayText) parts.wrongWayText->AddComponent<BlinkWrong>();
-  if (p.StartText) {
-    p.StartText->gameObject().transform().SetLocalScale(Vector3::zero());
-    p.StartText->gameObject().AddComponent<UIText>();
+  // The goal's caption pops in on its bar, bar and text together (a bar showing empty for the
+  // text's delay read as a glitch).
+  if (p.StartBG) {
+    p.StartBG->transform().SetLocalScale(Vector3::zero());
+    p.StartBG->AddComponent<UIText>();
   }
   if (parts.canvas) {
     engine::Text& ready = ui::CreateLabel("GetReady", *parts.canvas, "GET READY!", {0, 245}, {500, 56}, 44, kGold);

@@ -42,6 +42,7 @@ std::shared_ptr<engine::Mesh> Unit(ModelShape shape) {
     case ModelShape::Sphere: m = engine::Mesh::Sphere(0.5f, 12, 8); break;
     case ModelShape::Cylinder: m = engine::Mesh::Cylinder(0.5f, 1.0f, 14); break;
     case ModelShape::Capsule: m = engine::Mesh::Capsule(0.5f, 2.0f, 10, 4); break;
+    case ModelShape::Torus: m = engine::Mesh::Torus(0.465f, 0.035f, 32, 8); break;
   }
   cache[shape] = m;
   return m;

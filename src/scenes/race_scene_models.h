@@ -10,7 +10,8 @@
 
 namespace game {
 
-enum class ModelShape { Box, Sphere, Cylinder, Capsule };
+// Unit shapes, scaled by a part's size; the torus is a thin ring one unit across.
+enum class ModelShape { Box, Sphere, Cylinder, Capsule, Torus };
 
 // A coloured shape of `size` centred at `localPosition` under `parent` (rotated by the
 // Euler angles given, in degrees).

@@ -141,21 +141,20 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   // (an empty frame: the map is drawn beneath the interface).
   GameObject& map = ui::CreatePanel("MapFrame", h, {1, 1}, {1, 1}, {-120, -215}, {220, 150}).gameObject();
   map.AddComponent<engine::ViewportFrame>().cameraName = "MapCam";
-  p.GameUII = &hud;
 
   // The race timer counts down to the next ad break: small and said for what it is, under
-  // the pause and reset buttons at the top right, with its five-second panel behind it.
-  engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", canvas, {}, {236, 40}, kPanelShade);
+  // the pause and reset buttons at the top right, with its five-second panel behind it. It is
+  // part of the HUD, so it goes with it when a result panel comes up.
+  engine::Image& timerPanel = ui::CreateImage("AdTimerTextBG", h, {}, {236, 40}, kPanelShade);
   timerPanel.raycastTarget = false;
   Anchor(timerPanel.gameObject(), {1, 1}, {-128, -104});
-  TopCorner(timerPanel.gameObject());
   timerPanel.gameObject().SetActive(false);
   parts.raceTimerPanel = &timerPanel.gameObject();
-  engine::Text& count = Label("AdTimerText", canvas, "50", {}, {60, 36}, 26);
+  engine::Text& count = Label("AdTimerText", h, "50", {}, {60, 36}, 26);
   Anchor(count.gameObject(), {1, 1}, {-40, -104});
-  TopCorner(count.gameObject());
   Label("Caption", count.transform(), "AD BREAK IN", {-100, 0}, {150, 30}, 18, kAccent);
   parts.raceTimerLabel = &count.gameObject();
+  p.GameUII = &hud;
 
   engine::Image& startBg = ui::CreateImage("StartBG", canvas, {0, 200}, {700, 70}, kPanelShade);
   startBg.raycastTarget = false;

@@ -67,7 +67,7 @@ void Rings(int course) {
     gate.size = {4, 4, 1.5f};
     // The hoop spins in its own plane; it is a child so the trigger stays put.
     GameObject& hoop = GameObject::Create("Hoop", &ring.transform());
-    ModelPart(hoop, "Rim", ModelShape::Cylinder, {3.6f, 0.12f, 3.6f}, {0, 0, 0}, k == kRings ? kRingEnd : kRing, {90, 0, 0});
+    ModelPart(hoop, "Rim", ModelShape::Torus, {3.6f, 3.6f, 3.6f}, {0, 0, 0}, k == kRings ? kRingEnd : kRing, {90, 0, 0});
     ModelPart(hoop, "Marker", ModelShape::Box, {0.5f, 0.5f, 0.14f}, {0, 1.75f, 0}, {1, 1, 1});
     hoop.AddComponent<RingMove>();
     ring.AddComponent<rings_collect>();

@@ -131,6 +131,11 @@ TEST_F(FlowScenes, RaceSceneCarriesTheTriggerComponentsAndTheTimer) {
   world.RunFor(2.0);
   EXPECT_EQ(world.FindPath("AdTimerText", true)->GetComponent<engine::Text>()->text, "48");
   EXPECT_EQ(TimeCount::instance->AdTimerTextBG, world.FindPath("AdTimerTextBG", true));
+  // The count to the next ad break goes with the HUD, which a finish hides for its panel.
+  p.GameUII->SetActive(true);
+  ASSERT_TRUE(TimeCount::instance->AdTimerText->activeInHierarchy());
+  p.GameUII->SetActive(false);
+  EXPECT_FALSE(TimeCount::instance->AdTimerText->activeInHierarchy());
 }
 
 // The checkpoint chain, the live position and the finish line of the real scene, with the

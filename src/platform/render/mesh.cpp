@@ -229,6 +229,19 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
   return b.Done("Capsule");
 }
 
+std::shared_ptr<Mesh> Mesh::Torus(float radius, float tube, int segments, int sides) {
+  Builder b;
+  int segs = AtLeast(segments, 3), round = AtLeast(sides, 3);
+  std::vector<Ring> rows;
+  for (int i = 0; i <= round; ++i) {
+    float theta = static_cast<float>(i) / static_cast<float>(round) * 2.0f * kPi;
+    float s = std::sin(theta), c = std::cos(theta);
+    rows.push_back({tube * s, radius + tube * c, c, s, static_cast<float>(i) / static_cast<float>(round)});
+  }
+  Lathe(b, rows, segs);
+  return b.Done("Torus");
+}
+
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int xSegments, int zSegments) {
   Builder b;
   int nx = AtLeast(xSegments, 1), nz = AtLeast(zSegments, 1);

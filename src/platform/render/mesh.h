@@ -64,6 +64,9 @@ class Mesh {
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
   // Axis along y; height is the full length, hemispheres included (at least 2 * radius).
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
+  // A ring round the y axis: `radius` from the centre to the middle of the tube, `tube` the
+  // tube's own radius; `sides` faces round the tube.
+  static std::shared_ptr<Mesh> Torus(float radius = 0.5f, float tube = 0.1f, int segments = 24, int sides = 8);
   // On the xz plane facing +y, width along x and depth along z.
   static std::shared_ptr<Mesh> Plane(float width = 10.0f, float depth = 10.0f, int xSegments = 1, int zSegments = 1);
 

@@ -11,13 +11,18 @@ TEST(Mesh, GeneratorsAreWellFormedAndFaceOutward) {
     const char* name;
     std::function<std::shared_ptr<Mesh>()> make;
     Vector3 size;
+    // Where "outward" points from a face's centre: away from the middle of the shape.
+    std::function<Vector3(Vector3)> outward = [](Vector3 at) { return at; };
   };
+  // A torus's faces point away from the middle of its tube.
+  auto fromTube = [](Vector3 at) { return at - Vector3(at.x, 0, at.z).normalized() * 1.0f; };
   const Case cases[] = {
       {"box", [] { return Mesh::Box({2, 3, 4}); }, {2, 3, 4}},
       {"sphere", [] { return Mesh::Sphere(1.5f, 12, 8); }, {3, 3, 3}},
       {"cylinder", [] { return Mesh::Cylinder(0.5f, 2, 12); }, {1, 2, 1}},
       {"capsule", [] { return Mesh::Capsule(0.5f, 3, 12, 4); }, {1, 3, 1}},
-      {"plane", [] { return Mesh::Plane(10, 6, 3, 2); }, {10, 0, 6}},
+      {"torus", [] { return Mesh::Torus(1.0f, 0.25f, 16, 6); }, {2.5f, 0.5f * std::sin(engine::kPi / 3), 2.5f}, fromTube},
+      {"plane", [] { return Mesh::Plane(10, 6, 3, 2); }, {10, 0, 6}, [](Vector3) { return Vector3::up(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -34,8 +39,7 @@ TEST(Mesh, GeneratorsAreWellFormedAndFaceOutward) {
       Vector3 b = m->vertices[static_cast<size_t>(m->triangles[t + 1])];
       Vector3 d = m->vertices[static_cast<size_t>(m->triangles[t + 2])];
       Vector3 n = Vector3::Cross(b - a, d - a);
-      Vector3 outward = std::string(c.name) == "plane" ? Vector3::up() : (a + b + d) / 3.0f;
-      ASSERT_GT(Vector3::Dot(n, outward), 0) << "triangle " << t / 3 << " faces inward";
+      ASSERT_GT(Vector3::Dot(n, c.outward((a + b + d) / 3.0f)), 0) << "triangle " << t / 3 << " faces inward";
     }
     for (const Vector3& n : m->normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f);
   }
