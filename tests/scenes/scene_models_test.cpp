@@ -2,6 +2,7 @@
 // looks up, the race and garage build their bikes and riders from them, and the wheels spin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game_manager.h"
@@ -16,6 +17,7 @@
 #include "scenes/race_scene.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/race_warmup.h"
+#include "scenes/track_dressing.h"
 #include "scenes/track_assets.h"
 #include "scenes/track_mesh_store.h"
 #include "scenes/track_visuals.h"
@@ -190,6 +192,34 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
 
 // The start-up splash makes what every race shares, a step a frame: by the time it has, the
 // first race builds no track piece of its own.
+// Each merged mesh keeps its props in small clusters, so the drawer can leave out those behind
+// the camera: the clusters follow one another over the whole triangle list.
+TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
+  GameManager::currentLevel = 5;  // the forest, the most dressing
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  GameObject* dressing = At("track6/Dressing");
+  ASSERT_NE(dressing, nullptr);
+  size_t clustered = 0;
+  for (engine::Transform* child : dressing->transform().children()) {
+    auto mesh = child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
+    mesh->Realize();
+    SCOPED_TRACE(child->gameObject().name());
+    ASSERT_FALSE(mesh->clusters.empty());
+    EXPECT_EQ(mesh->Validate(), "");
+    int next = 0;
+    for (const engine::Mesh::Cluster& c : mesh->clusters) {
+      EXPECT_EQ(c.firstIndex, next);
+      EXPECT_GT(c.indexCount, 0);
+      next = c.firstIndex + c.indexCount;
+      EXPECT_LE(std::max(c.bounds.extents.x, c.bounds.extents.z), kDressingClusterMetres)
+          << "a cluster spans its square and the props' overhang, not the cell";
+    }
+    EXPECT_EQ(next, static_cast<int>(mesh->triangles.size()));
+    if (mesh->clusters.size() > 1) ++clustered;
+  }
+  EXPECT_GT(clustered, 0u);
+}
+
 TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {
   world.LoadScene("Startup");
   world.Frame();

@@ -92,6 +92,7 @@ void Mesh::Clear() {
   uv.clear();
   colors.clear();
   triangles.clear();
+  clusters.clear();
   MarkModified();
 }
 
@@ -166,6 +167,11 @@ std::string Mesh::Validate() const {
              " vertices";
     return {};
   };
+  for (const Cluster& c : clusters)
+    if (c.firstIndex < 0 || c.indexCount < 0 || c.firstIndex % 3 != 0 || c.indexCount % 3 != 0 ||
+        static_cast<size_t>(c.firstIndex) + static_cast<size_t>(c.indexCount) > triangles.size())
+      return "cluster of indices " + std::to_string(c.firstIndex) + " + " + std::to_string(c.indexCount) +
+             " is not whole triangles of the " + std::to_string(triangles.size()) + " indices";
   if (auto e = check(normals.size(), "normals"); !e.empty()) return e;
   if (auto e = check(uv.size(), "uv"); !e.empty()) return e;
   return check(colors.size(), "colors");

@@ -22,6 +22,16 @@ class Mesh {
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int32_t> triangles; // three vertex indices per triangle
 
+  // Stretches of the triangle list with their own bounds (in the mesh's space), for a mesh
+  // merged from things spread over a large area: the drawer skips the stretches out of view.
+  // Empty: the mesh is drawn whole. Whoever fills the arrays fills these.
+  struct Cluster {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Bounds bounds;
+  };
+  std::vector<Cluster> clusters;
+
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   const Bounds& bounds() const { return bounds_; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/render/matrix4x4.h"
@@ -80,6 +82,30 @@ inline std::shared_ptr<Mesh> DetailAt(const std::shared_ptr<Mesh>& mesh, float r
     if ((*chosen)->vertices.empty()) return mesh;
   }
   return *chosen;
+}
+
+// A stretch of a mesh's triangle list: first index, index count.
+using IndexRun = std::pair<int, int>;
+
+// What of `mesh` (placed by `model`) to draw: the whole list, or of a clustered mesh only the
+// clusters the frustum sees whose nearest point is within `reach` of `eye`, neighbours joined
+// into one run. Empty when nothing is left.
+inline std::vector<IndexRun> VisibleRuns(const Frustum& f, const Mesh& mesh, const Matrix4x4& model,
+                                         const Vector3& eye = {}, float reach = 1e30f) {
+  std::vector<IndexRun> runs;
+  if (mesh.clusters.empty()) {
+    runs.push_back({0, static_cast<int>(mesh.triangles.size())});
+    return runs;
+  }
+  float scale = MaxScale(model);
+  for (const Mesh::Cluster& c : mesh.clusters) {
+    Vector3 centre = model.MultiplyPoint3x4(c.bounds.center);
+    float radius = c.bounds.extents.magnitude() * scale;
+    if (!f.Sees(centre, radius) || Vector3::Distance(centre, eye) - radius > reach) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == c.firstIndex) runs.back().second += c.indexCount;
+    else runs.push_back({c.firstIndex, c.indexCount});
+  }
+  return runs;
 }
 
 inline std::shared_ptr<Mesh> SharedMeshOf(const Renderer& r) {

@@ -224,8 +224,14 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     // Far away (or small on the map) a coarser stand-in looks the same; its nearest point
     // decides, so a long piece reaching up to the camera keeps its detail.
     std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(nearest));
+    // Of a mesh merged over a large area, only the stretches in view and reach.
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, eye, camera.orthographic ? 1e30f : limit);
+    if (runs.empty()) {
+      ++stats_.culled;
+      continue;
+    }
     if (drawn != mesh) ++stats_.lowerDetail;
-    MeshJob job{std::move(drawn), m, item.renderer, model, distance};
+    MeshJob job{std::move(drawn), m, item.renderer, model, distance, std::move(runs)};
     (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
   }
   glEnable(GL_DEPTH_TEST);
@@ -374,10 +380,8 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
     }
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
     ++stats_.meshes;
-    stats_.triangles += gpu->indexCount / 3;
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);

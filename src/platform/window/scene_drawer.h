@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/render_system.h"
+#include "platform/window/draw_helpers.h"
 #include "platform/window/draw_settings.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/mesh_programs.h"
@@ -65,6 +66,7 @@ class SceneDrawer {
     const Renderer* renderer;
     Matrix4x4 model;
     float distance;
+    std::vector<draw::IndexRun> runs;  // of the mesh's triangle list
   };
   struct SkyLook {
     const Material* material = nullptr;

@@ -94,12 +94,12 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
     if (!mesh) continue;
     Matrix4x4 model = placement(item);
     if (!draw::Visible(frustum, *mesh, model)) continue;
-    const GpuMesh* gpu = meshes.Get(draw::DetailAt(mesh, detail.Of(0)));
+    std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(0));
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model);
+    const GpuMesh* gpu = runs.empty() ? nullptr : meshes.Get(drawn);
     if (!gpu) continue;
     program_.Set("uModel", model);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    triangles += gpu->indexCount / 3;
+    triangles += DrawTriangleRuns(*gpu, runs);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);

@@ -1,5 +1,6 @@
 // Coarser stand-ins of meshes, drawn where the view shows them small (far away, zoomed out or
-// on a coarse map), and the shadow pass drawing only the casters that can shade its area.
+// on a coarse map), merged meshes drawn only where in view, and the shadow pass drawing only
+// the casters that can shade its area.
 #include <gtest/gtest.h>
 
 #include "offscreen_fixture.h"
@@ -91,6 +92,44 @@ TEST_F(SceneDetailTest, ALongMeshReachingUpToTheCameraKeepsItsDetail) {
   Capture();
   EXPECT_EQ(renderer_->stats().scene.lowerDetail, 0);
   EXPECT_EQ(renderer_->stats().scene.triangles, strip->triangleCount());
+}
+
+TEST_F(SceneDetailTest, OfAMeshMergedOverALargeAreaOnlyTheClustersInViewAndReachAreDrawn) {
+  // Three boxes merged into one mesh, each its own cluster: ahead, behind the camera, and
+  // ahead beyond the layer's reach.
+  auto merged = std::make_shared<Mesh>();
+  for (float z : {20.0f, -20.0f, 200.0f}) {
+    auto box = Mesh::Box({2, 2, 2});
+    int base = merged->vertexCount(), first = static_cast<int>(merged->triangles.size());
+    for (const Vector3& v : box->vertices) merged->vertices.push_back(v + Vector3{0, 0, z});
+    for (int t : box->triangles) merged->triangles.push_back(base + t);
+    merged->clusters.push_back({first, static_cast<int>(box->triangles.size()), Bounds({0, 0, z}, {2, 2, 2})});
+  }
+  merged->MarkModified();
+  struct Case {
+    const char* what;
+    float reach;  // the layer's cull distance (0: none)
+    int triangles;
+  };
+  for (const Case& c : {Case{"the one ahead and the far one", 0, 24}, Case{"only the one ahead", 100, 12}}) {
+    SCOPED_TRACE(c.what);
+    world_->BuildScene("fixture", [&](Scene&) {
+      GameObject& eye = GameObject::Create("Camera");
+      eye.SetTag("MainCamera");
+      eye.transform().LookAt({0, 0, 1});
+      eye.AddComponent<Camera>().farClipPlane = 1000;
+      GameObject& o = GameObject::Create("Dressing");
+      o.layer = 9;
+      AddMeshRenderer(o, merged, Material::Create("Unlit/Color", Color::red()));
+    });
+    RenderSettings::SetLayerCullDistance(9, c.reach);
+    QualitySettings::SetQualityLevel(3);  // lodBias 1: the layer's distance as it is
+    world_->Frame();
+    Capture();
+    RenderSettings::SetLayerCullDistance(9, 0);
+    EXPECT_EQ(renderer_->stats().scene.meshes, 1);
+    EXPECT_EQ(renderer_->stats().scene.triangles, c.triangles);
+  }
 }
 
 TEST_F(SceneDetailTest, TheShadowPassDrawsOnlyCastersThatCanShadeItsAreaAsTheirStandIns) {
