@@ -144,8 +144,10 @@ TEST_F(SceneDetailTest, TheShadowPassDrawsOnlyCastersThatCanShadeItsAreaAsTheirS
     floor.transform().SetPosition({0, -0.5f, 0});
     AddMeshRenderer(floor, Mesh::Box({30, 1, 30}), Material::Create("Standard", Color::white())).shadowCastingMode =
         ShadowCastingMode::Off;
-    // Beside the road, high up in the sun's path, and far to the side of the shadowed area.
-    for (Vector3 at : {Vector3{0, 2, 2}, Vector3{0, 400, 2}, Vector3{300, 2, 2}}) {
+    // Drawn: beside the road, and 60 m up in the sun's path (a tall thing's top). Left out:
+    // 400 m up the sun's path, 60 m under the ground (past the area, away from the sun), and
+    // far to the side.
+    for (Vector3 at : {Vector3{0, 2, 2}, Vector3{0, 60, 2}, Vector3{0, 400, 2}, Vector3{0, -60, 2}, Vector3{300, 2, 2}}) {
       GameObject& o = GameObject::Create("Caster");
       o.transform().SetPosition(at);
       o.transform().SetLocalScale({2, 2, 2});
@@ -157,7 +159,7 @@ TEST_F(SceneDetailTest, TheShadowPassDrawsOnlyCastersThatCanShadeItsAreaAsTheirS
   world_->Frame();
   Capture();
   ASSERT_TRUE(renderer_->stats().scene.shadowPass);
-  EXPECT_EQ(renderer_->stats().scene.shadowTriangles, 12) << "only the near caster, as its box";
+  EXPECT_EQ(renderer_->stats().scene.shadowTriangles, 24) << "only the two casters that can shade the area, as boxes";
 }
 
 }  // namespace
