@@ -4,8 +4,9 @@
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
 // the median CPU time a frame took over all threads (cpu_ms: the work, steadier than the wall
 // time on a shared machine), the median of each pass (the GL is finished after each to time it apart: shadow map, the
-// cameras' views, antialiasing or scaling copy, interface), the draw calls of the 3D view,
-// and how long the race scene took to load.
+// cameras' views, antialiasing or scaling copy, interface), the draw calls of the 3D view
+// with their triangles (and the shadow map's), the calling thread's own CPU time (where
+// llvmpipe does the vertex and triangle work), and how long the race scene took to load.
 //   build/release/bench/render/render_bench
 // llvmpipe draws on LP_NUM_THREADS threads (default: one per core); the figures in the README
 // state the count they were taken with.
