@@ -2,6 +2,31 @@
 
 namespace engine::physics_internal {
 
+void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
+  const unsigned char* vertexBase;
+  const unsigned char* indexBase;
+  int vertexCount, stride, indexStride, faceCount;
+  PHY_ScalarType vertexType, indexType;
+  const int part = leaf.getPartId();
+  mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faceCount,
+                                        indexType, part);
+  const unsigned char* face = indexBase + leaf.getTriangleIndex() * indexStride;
+  const btVector3& scaling = mesh.getScaling();
+  for (int j = 2; j >= 0; --j) {
+    const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
+                      : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                                                 : reinterpret_cast<const unsigned char*>(face)[j];
+    if (vertexType == PHY_FLOAT) {
+      const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    } else {
+      const double* v = reinterpret_cast<const double*>(vertexBase + index * stride);
+      out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(), btScalar(v[2]) * scaling.getZ());
+    }
+  }
+  mesh.unLockReadOnlyVertexBase(part);
+}
+
 int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   if (nodes.size() == 0) return 0;

@@ -13,6 +13,10 @@
 
 namespace engine::physics_internal {
 
+// The triangle at a leaf of a mesh's tree, as Bullet's walks hand it on: the indexed
+// vertices times the mesh's scaling.
+void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]);
+
 class MeshLeafCache {
  public:
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
