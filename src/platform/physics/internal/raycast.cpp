@@ -169,7 +169,7 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   if (!Prepare(q, from, to, length)) return false;
   RayCollector collector(q, from, to, length, false);
   BroadphaseRay walk(from, to, collector);
-  bt_->broadphase.rayTest(from, to, walk);
+  bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   if (collector.hits().empty()) return false;
   if (hit) *hit = collector.hits().front();
@@ -184,7 +184,7 @@ std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
   if (!Prepare(q, from, to, length)) return {};
   RayCollector collector(q, from, to, length, true);
   BroadphaseRay walk(from, to, collector);
-  bt_->broadphase.rayTest(from, to, walk);
+  bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   std::vector<RaycastHit> hits = std::move(collector.hits());
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
