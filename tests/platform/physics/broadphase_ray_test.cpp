@@ -5,7 +5,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -105,6 +107,70 @@ TEST(BroadphaseRay, KeptLeavesMeetWhatBulletsWalkMeets) {
   EXPECT_GT(CompareRays(t, 3, false), 2000);
   t.broadphase->Rebalance(&t.dispatcher);
   EXPECT_GT(CompareRays(t, 4, true), 2000);
+}
+
+
+// Pairs as client object pairs, each in a fixed order, sorted.
+std::vector<std::pair<void*, void*>> PairsOf(btBroadphaseInterface& b) {
+  std::vector<std::pair<void*, void*>> pairs;
+  btBroadphasePairArray& array = b.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < array.size(); ++i) {
+    void* x = array[i].m_pProxy0->m_clientObject;
+    void* y = array[i].m_pProxy1->m_clientObject;
+    pairs.emplace_back(std::min(x, y), std::max(x, y));
+  }
+  std::sort(pairs.begin(), pairs.end());
+  return pairs;
+}
+
+// Bounds set again to what they are are passed over; the pairs stay those Bullet's own sweep
+// makes through moves, repeats, and a handle given up and taken by a new object that then
+// moves to where the old one was.
+TEST(BroadphaseRay, UnchangedBoundsKeepThePairsBulletMakes) {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  Broadphase ours;
+  bt32BitAxisSweep3 bullet(btVector3(-1e5f, -1e5f, -1e5f), btVector3(1e5f, 1e5f, 1e5f), 64);
+  std::vector<int> names(80);
+  std::vector<btBroadphaseProxy*> a, b;
+  std::vector<std::pair<btVector3, btVector3>> bounds;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  auto place = [&](size_t i, const btVector3& lo, const btVector3& hi) {
+    ours.setAabb(a[i], lo, hi, &dispatcher);
+    bullet.setAabb(b[i], lo, hi, &dispatcher);
+    bounds[i] = {lo, hi};
+  };
+  for (size_t i = 0; i < 40; ++i) {
+    const btVector3 c(10 * unit(random), 0, 10 * unit(random)), half(1, 1, 1);
+    a.push_back(ours.createProxy(c - half, c + half, BOX_SHAPE_PROXYTYPE, &names[i], 1, -1, &dispatcher));
+    b.push_back(bullet.createProxy(c - half, c + half, BOX_SHAPE_PROXYTYPE, &names[i], 1, -1, &dispatcher));
+    bounds.emplace_back(c - half, c + half);
+  }
+  for (int round = 0; round < 60; ++round) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((i + static_cast<size_t>(round)) % 3 == 0) {
+        place(i, bounds[i].first, bounds[i].second);  // the same again
+      } else {
+        const btVector3 step(0.6f * unit(random), 0, 0.6f * unit(random));
+        place(i, bounds[i].first + step, bounds[i].second + step);
+      }
+    }
+    ASSERT_EQ(PairsOf(ours), PairsOf(bullet)) << "round " << round;
+  }
+  // The last object, lying over the first, goes; a new one takes its handle far away, then
+  // moves to where it was.
+  place(a.size() - 1, bounds[0].first, bounds[0].second);
+  const auto [lastLo, lastHi] = bounds.back();
+  ours.destroyProxy(a.back(), &dispatcher);
+  bullet.destroyProxy(b.back(), &dispatcher);
+  const btVector3 away(500, 0, 500);
+  a.back() = ours.createProxy(lastLo + away, lastHi + away, BOX_SHAPE_PROXYTYPE, &names[79], 1, -1, &dispatcher);
+  b.back() = bullet.createProxy(lastLo + away, lastHi + away, BOX_SHAPE_PROXYTYPE, &names[79], 1, -1, &dispatcher);
+  place(a.size() - 1, lastLo, lastHi);
+  const auto pairs = PairsOf(ours);
+  EXPECT_EQ(pairs, PairsOf(bullet));
+  EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::pair<void*, void*>(&names[0], &names[79])), pairs.end());
 }
 
 }  // namespace

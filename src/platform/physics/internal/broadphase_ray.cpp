@@ -15,6 +15,8 @@ struct RayLeaves final : btDbvt::ICollide {
   btBroadphaseRayCallback& callback;
 };
 
+bool SameXyz(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+
 }  // namespace
 
 void Broadphase::CastRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback) {
@@ -47,10 +49,27 @@ void Broadphase::CastRay(const btVector3& from, const btVector3& to, btBroadphas
   }
 }
 
+btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
+                                           int mask, btDispatcher* dispatcher) {
+  btBroadphaseProxy* proxy = bt32BitAxisSweep3::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
+  if (proxy) {
+    proxy->m_aabbMin = lo;
+    proxy->m_aabbMax = hi;
+  }
+  return proxy;
+}
+
 void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) {
   // A still object that moves leaves the still objects' tree for the moving one.
   const int fixed = FixedCount();
-  bt32BitAxisSweep3::setAabb(proxy, lo, hi, dispatcher);
+  // Many objects that can move are still in a given step and their bounds come back the
+  // same: the sorted ends stay as they are, with no pair made or lost. The ray tree is told
+  // all the same (Bullet's own update of it does a little even then).
+  if (SameXyz(proxy->m_aabbMin, lo) && SameXyz(proxy->m_aabbMax, hi)) {
+    if (m_raycastAccelerator) m_raycastAccelerator->setAabb(static_cast<Handle*>(proxy)->m_dbvtProxy, lo, hi, dispatcher);
+  } else {
+    bt32BitAxisSweep3::setAabb(proxy, lo, hi, dispatcher);
+  }
   if (FixedCount() != fixed) ++fixedVersion_;
 }
 

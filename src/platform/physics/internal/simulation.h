@@ -64,9 +64,13 @@ class Broadphase final : public bt32BitAxisSweep3 {
   // Bullet's ray walk of both trees (broadphase_ray.cpp), the same objects in the same order;
   // the still objects' tree is walked from the leaves kept near recent short rays.
   void CastRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
-  // Each notes when the still objects' tree changed, which forgets the kept leaves.
+  // Each notes when the still objects' tree changed, which forgets the kept leaves. Bounds
+  // set to what they already are change nothing in either structure and are passed over.
   void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Bullet leaves a new handle's bounds as the handle's last user left them: they are set.
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group, int mask,
+                                 btDispatcher* dispatcher) override;
 
  private:
   int FixedCount() const { return m_raycastAccelerator ? m_raycastAccelerator->m_sets[1].m_leaves : 0; }
