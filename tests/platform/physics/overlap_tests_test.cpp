@@ -85,9 +85,12 @@ class Placements {
 TEST(OverlapTests, BoxesAgreeWithProjectingTheirCorners) {
   Placements random(7);
   int overlapping = 0, apart = 0;
-  for (int i = 0; i < 20000; ++i) {
-    const btVector3 ha = random.HalfExtents(), hb = random.HalfExtents();
-    const btTransform a = random.Placement(2), b = random.Placement(2);
+  for (int i = 0; i < 30000; ++i) {
+    // A third of the cases have one box far larger, mostly holding the other whole or
+    // nearly so, as a road's volume holds a bike.
+    const bool large = i % 3 == 2;
+    const btVector3 ha = random.HalfExtents(), hb = large ? random.HalfExtents() * 3 + btVector3(1, 1, 1) : random.HalfExtents();
+    const btTransform a = random.Placement(2), b = random.Placement(large ? 3.5f : 2);
     std::vector<btVector3> normals = Axes(a);
     for (const btVector3& n : Axes(b)) normals.push_back(n);
     const bool expected = !Separated(Corners(ha, a), Axes(a), Corners(hb, b), Axes(b), normals);
