@@ -69,14 +69,7 @@ const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const
     const btQuantizedBvhNode& node = nodes[i];
     const bool overlap = testQuantizedAabbAgainstQuantizedAabb(box.lo, box.hi, node.m_quantizedAabbMin, node.m_quantizedAabbMax);
     const bool leaf = node.isLeafNode();
-    if (leaf && overlap) {
-      for (int k = 0; k < 3; ++k) {
-        const bool first = box.leaves.empty();
-        if (first || node.m_quantizedAabbMin[k] < box.reachLo[k]) box.reachLo[k] = node.m_quantizedAabbMin[k];
-        if (first || node.m_quantizedAabbMax[k] > box.reachHi[k]) box.reachHi[k] = node.m_quantizedAabbMax[k];
-      }
-      box.leaves.push_back(i);
-    }
+    if (leaf && overlap) box.leaves.push_back(i);
     i += overlap || leaf ? 1 : node.getEscapeIndex();
   }
   return &box;

@@ -36,9 +36,6 @@ class MeshLeafCache {
   struct Box {
     unsigned short lo[3], hi[3];
     std::vector<int> leaves;
-    // The box round all the leaves: a trigger riding above a road meets none of them, which
-    // this one test tells.
-    unsigned short reachLo[3], reachHi[3];
     uint64_t used = 0;
   };
   const Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
@@ -58,7 +55,6 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo
   bvh.quantizeWithClamp(qlo, lo, 0);
   bvh.quantizeWithClamp(qhi, hi, 1);
   const Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
-  if (box->leaves.empty() || !testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, box->reachLo, box->reachHi)) return false;
   const auto& nodes = tree.getQuantizedNodeArray();
   for (int i : box->leaves) {
     const btQuantizedBvhNode& leaf = nodes[i];
