@@ -34,7 +34,7 @@ int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
   return count > 0 && count <= nodes.size() ? count : 0;
 }
 
-const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
+MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
                                                 const unsigned short* qlo, const unsigned short* qhi) {
   if (bvh_ != &bvh) {
     boxes_.clear();
@@ -63,6 +63,7 @@ const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const
   }
   // Bullet's stackless walk: a node whose box misses is skipped with all below it.
   box.leaves.clear();
+  box.lastYes = 0;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const int count = TreeSize(bvh);
   for (int i = 0; i < count;) {

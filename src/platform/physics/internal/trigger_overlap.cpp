@@ -80,7 +80,7 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
       bool walked = false;
       btVector3 corner[3];
       // One overlapping triangle settles it: the walk stops there.
-      const bool found = cache->ForEachLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
+      const bool found = cache->AnyLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
         LeafTriangle(triangles, leaf, corner);
         probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
         return probe.found();
