@@ -37,6 +37,15 @@ struct ProxyLog final : btBroadphaseRayCallback {
 
 struct Track {
   Track() : dispatcher(&config), broadphase(std::make_unique<Broadphase>()) {}
+  // Bullet's broadphase leaves its proxies' memory to whoever made them.
+  ~Track() {
+    for (btBroadphaseProxy* p : proxies)
+      if (p) broadphase->destroyProxy(p, &dispatcher);
+  }
+  void Remove(size_t i) {
+    broadphase->destroyProxy(proxies[i], &dispatcher);
+    proxies[i] = nullptr;
+  }
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   std::unique_ptr<Broadphase> broadphase;
@@ -99,7 +108,7 @@ TEST(BroadphaseRay, KeptLeavesMeetWhatBulletsWalkMeets) {
     t.broadphase->setAabb(p, p->m_aabbMin + shift, p->m_aabbMax + shift, &t.dispatcher);
   }
   EXPECT_GT(CompareRays(t, 2, true), 2000);
-  for (int i = 0; i < 30; ++i) t.broadphase->destroyProxy(t.proxies[static_cast<size_t>(11 * i + 5)], &t.dispatcher);
+  for (int i = 0; i < 30; ++i) t.Remove(static_cast<size_t>(11 * i + 5));
   for (int i = 0; i < 30; ++i) {
     const btVector3 c(60 * unit(random), 0, 60 * unit(random));
     t.Add(c - btVector3(4, 1, 4), c + btVector3(4, 0.5f, 4));
@@ -171,6 +180,10 @@ TEST(BroadphaseRay, UnchangedBoundsKeepThePairsBulletMakes) {
   const auto pairs = PairsOf(ours);
   EXPECT_EQ(pairs, PairsOf(bullet));
   EXPECT_NE(std::find(pairs.begin(), pairs.end(), std::pair<void*, void*>(&names[0], &names[79])), pairs.end());
+  for (size_t i = 0; i < a.size(); ++i) {
+    ours.destroyProxy(a[i], &dispatcher);
+    bullet.destroyProxy(b[i], &dispatcher);
+  }
 }
 
 }  // namespace
