@@ -42,7 +42,8 @@ struct MeshShapeData {
   // where rays have been cast into it (mesh_ray.cpp): the wheels' short rays ask near the
   // bikes every step, the triggers' boxes a little wider, each kept apart from the other.
   MeshLeafCache leafCache;
-  MeshLeafCache rayLeafCache;
+  // A wheel's ray is thin and moves along the road: a longer box lasts it more steps.
+  MeshLeafCache rayLeafCache{2.5f};
 };
 
 class MeshCache {

@@ -52,7 +52,7 @@ MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVec
   }
   Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
   box.used = clock_;
-  const btVector3 reach(kReach, kReach, kReach);
+  const btVector3 reach(reach_, reach_, reach_);
   bvh.quantizeWithClamp(box.lo, lo - reach, 0);
   bvh.quantizeWithClamp(box.hi, hi + reach, 1);
   // The query's own box lies inside (quantizing keeps order), but rounding is not trusted

@@ -32,8 +32,9 @@ class MeshLeafCache {
 
   // Boxes kept per mesh; the one unused longest makes room.
   static constexpr size_t kBoxes = 24;
-  // How far a kept box reaches past the query that made it, metres.
+  // How far a kept box reaches past the query that made it, metres, unless told otherwise.
   static constexpr btScalar kReach = 1.0f;
+  explicit MeshLeafCache(btScalar reach = kReach) : reach_(reach) {}
 
  private:
   // Nodes in the tree (the root's escape index spans it), or 0 for one not built as expected.
@@ -46,6 +47,7 @@ class MeshLeafCache {
   };
   Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
                     const unsigned short* qhi);
+  btScalar reach_;
   const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
   std::vector<Box> boxes_;
   uint64_t clock_ = 0;
