@@ -123,7 +123,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   shadowMode_ = 0;
   clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
-    shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
+    stats_.shadowTriangles = shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
     shadowMode_ = settings.shadowMode;
     stats_.shadowPass = true;
   }
@@ -199,6 +199,8 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   eye_ = eye;
   sky_ = SkyOf(camera);
   drawDistance_ = camera.orthographic ? 1e9f : settings.drawDistance;
+  const draw::DetailScale detail =
+      draw::DetailScaleOf(camera.orthographic, camera.verticalFieldOfView(), camera.verticalOrthographicSize(), vh);
   std::vector<MeshJob> opaque, transparent;
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
@@ -214,11 +216,22 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     float limit = settings.drawDistance;
     if (float layer = RenderSettings::layerCullDistance(item.layer); layer > 0)
       limit = std::min(limit, layer * settings.layerCullScale);
-    if (!camera.orthographic && distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > limit) {
+    float nearest = std::max(0.0f, distance - model.MultiplyVector(mesh->bounds().extents).magnitude());
+    if (!camera.orthographic && nearest > limit) {
       ++stats_.culled;
       continue;
     }
-    MeshJob job{mesh, m, item.renderer, model, distance};
+    // Far away (or small on the map) a coarser stand-in looks the same; its nearest point
+    // decides, so a long piece reaching up to the camera keeps its detail.
+    std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(nearest));
+    // Of a mesh merged over a large area, only the stretches in view and reach.
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, eye, camera.orthographic ? 1e30f : limit);
+    if (runs.empty()) {
+      ++stats_.culled;
+      continue;
+    }
+    if (drawn != mesh) ++stats_.lowerDetail;
+    MeshJob job{std::move(drawn), m, item.renderer, model, distance, std::move(runs)};
     (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
   }
   glEnable(GL_DEPTH_TEST);
@@ -367,10 +380,8 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
     }
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
     ++stats_.meshes;
-    stats_.triangles += gpu->indexCount / 3;
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
