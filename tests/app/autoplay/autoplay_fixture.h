@@ -18,7 +18,8 @@ using engine::GameObject;
 
 class AutoplayRace : public ::testing::Test {
  protected:
-  void Open(int level, int bike = 1) {
+  // A fresh run of the game on settings in memory, before any session.
+  void OpenRuntime() {
     game::GameManager::ResetForNewRun();
     RuntimeOptions ro;
     ro.memoryPrefs = true;
@@ -26,6 +27,11 @@ class AutoplayRace : public ::testing::Test {
     std::string error;
     runtime = Runtime::Open(ro, error);
     ASSERT_TRUE(runtime) << error;
+  }
+  void Open(int level, int bike = 1) {
+    OpenRuntime();
+    if (!runtime) return;
+    std::string error;
     AutoplaySettings s;
     s.level = level;
     s.bike = bike;

@@ -159,13 +159,9 @@ TEST_F(AutoplayRace, ADeadlySurfaceLossHasNoPlaceAndRetryRacesTheLevelAgain) {
 }
 
 TEST_F(AutoplayRace, AnUndecidedRaceStopsAtTheTimeLimit) {
-  game::GameManager::ResetForNewRun();
-  RuntimeOptions ro;
-  ro.memoryPrefs = true;
-  ro.echoLog = false;
+  OpenRuntime();
+  ASSERT_TRUE(runtime);
   std::string error;
-  runtime = Runtime::Open(ro, error);
-  ASSERT_TRUE(runtime) << error;
   AutoplaySettings s;
   s.level = 9;
   s.maxSeconds = 12;
@@ -185,13 +181,9 @@ TEST_F(AutoplayRace, AnUndecidedRaceStopsAtTheTimeLimit) {
 // result panel and the next race's start, each one left out is run anyway here: none may
 // change anything, or a change went unnoticed and the interface would lag behind it.
 TEST_F(AutoplayRace, LayoutPassesLeftOutOverARaceAndItsPanelsWouldHaveChangedNothing) {
-  game::GameManager::ResetForNewRun();
-  RuntimeOptions ro;
-  ro.memoryPrefs = true;
-  ro.echoLog = false;
+  OpenRuntime();
+  ASSERT_TRUE(runtime);
   std::string error;
-  runtime = Runtime::Open(ro, error);
-  ASSERT_TRUE(runtime) << error;
   engine::EventSystem& events = engine::EventSystem::Instance();
   events.checkSkippedLayouts = true;
   AutoplaySettings s;

@@ -47,6 +47,17 @@ class MeshLeafCache {
   };
   Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
                     const unsigned short* qhi);
+  // The query lo..hi quantized into qlo/qhi and the kept box that answers it; null, with
+  // `walked` false, for a tree these lists cannot stand in for.
+  Box* Query(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, unsigned short* qlo,
+             unsigned short* qhi) {
+    walked = false;
+    if (!const_cast<btOptimizedBvh&>(bvh).isQuantized() || TreeSize(bvh) <= 0) return nullptr;
+    walked = true;
+    bvh.quantizeWithClamp(qlo, lo, 0);
+    bvh.quantizeWithClamp(qhi, hi, 1);
+    return BoxFor(bvh, lo, hi, qlo, qhi);
+  }
   btScalar reach_;
   const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
   std::vector<Box> boxes_;
@@ -55,15 +66,10 @@ class MeshLeafCache {
 
 template <typename F>
 bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
-  auto& tree = const_cast<btOptimizedBvh&>(bvh);
-  walked = false;
-  if (!tree.isQuantized() || TreeSize(bvh) <= 0) return false;
-  walked = true;
   unsigned short qlo[3], qhi[3];
-  bvh.quantizeWithClamp(qlo, lo, 0);
-  bvh.quantizeWithClamp(qhi, hi, 1);
-  const Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
-  const auto& nodes = tree.getQuantizedNodeArray();
+  const Box* box = Query(bvh, lo, hi, walked, qlo, qhi);
+  if (!box) return false;
+  const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   for (int i : box->leaves) {
     const btQuantizedBvhNode& leaf = nodes[i];
     if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf))
@@ -74,15 +80,10 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo
 
 template <typename F>
 bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
-  auto& tree = const_cast<btOptimizedBvh&>(bvh);
-  walked = false;
-  if (!tree.isQuantized() || TreeSize(bvh) <= 0) return false;
-  walked = true;
   unsigned short qlo[3], qhi[3];
-  bvh.quantizeWithClamp(qlo, lo, 0);
-  bvh.quantizeWithClamp(qhi, hi, 1);
-  Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
-  const auto& nodes = tree.getQuantizedNodeArray();
+  Box* box = Query(bvh, lo, hi, walked, qlo, qhi);
+  if (!box) return false;
+  const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();
   // From the last yes round to just before it.
   for (size_t k = 0, at = box->lastYes < n ? box->lastYes : 0; k < n; ++k, at = at + 1 < n ? at + 1 : 0) {
