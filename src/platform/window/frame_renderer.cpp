@@ -49,6 +49,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
       picture.BlitTo(target, 0, 0, width, height);
     }
     stats_.postMs = clock_.Lap();
+    stats_.postCpuMs = clock_.lapCpuMs();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (EventSystem* events = World::current().FindService<EventSystem>()) {
@@ -71,6 +72,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
   overlay_.Draw(boxes, width, height);
   stats_.overlayBoxes = static_cast<int>(boxes.size());
   stats_.uiMs = clock_.Lap();
+  stats_.uiCpuMs = clock_.lapCpuMs();
   meshes_.Collect();
   textures_.Collect();
   gl::CheckErrors("frame");

@@ -128,11 +128,13 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
     stats_.shadowPass = true;
   }
   stats_.shadowMs = clock_.Lap();
+  stats_.shadowCpuMs = clock_.lapCpuMs();
   for (Camera* c : cameras) {
     DrawCamera(*c, width, height, settings, c == main);
     ++stats_.cameras;
   }
   stats_.viewMs = clock_.Lap();
+  stats_.viewCpuMs = clock_.lapCpuMs();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   gl::CheckErrors("scene drawing");
@@ -344,7 +346,8 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
     features.textured = m.mainTexture && !m.mainTexture->empty();
     features.fogMode = std::clamp(fogMode, 0, 3);
-    bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
+    bool shadowed = !features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent &&
+                    shadows_.Reaches(*job.mesh, job.model);
     features.shadowMode = shadowed ? shadowMode_ : 0;
     ShaderProgram* program = meshPrograms_.Get(features);
     if (!program) continue;
@@ -370,6 +373,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++stats_.meshes;
+    if (shadowed) ++stats_.shadowedMeshes;
     stats_.triangles += gpu->indexCount / 3;
   }
   glBindVertexArray(0);

@@ -30,12 +30,14 @@ struct SceneDrawStats {
   int hiddenCameras = 0; // wholly painted over by a later camera, so not drawn
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
+  int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
   int texts = 0;         // 3D texts
   bool shadowPass = false;
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
+  double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
 };
 
 class SceneDrawer {

@@ -73,14 +73,14 @@ void ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Dra
   glDisable(GL_CULL_FACE);
   program_.Use();
   program_.Set("uLightMatrix", matrix_);
-  draw::Frustum frustum = draw::Frustum::Of(matrix_);
+  frustum_ = draw::Frustum::Of(matrix_);
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     if (item.renderer->shadowCastingMode == ShadowCastingMode::Off || draw::IsTransparent(*item.materials.front()))
       continue;
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
     if (!mesh) continue;
     Matrix4x4 model = placement(item);
-    if (!draw::Visible(frustum, *mesh, model)) continue;
+    if (!draw::Visible(frustum_, *mesh, model)) continue;
     const GpuMesh* gpu = meshes.Get(mesh);
     if (!gpu) continue;
     program_.Set("uModel", model);

@@ -219,6 +219,24 @@ TEST_F(SceneDrawingTest, QualityLevelSwitchesShadowsAndResolution) {
   EXPECT_LT(inShadow.r + 40, noShadow.r) << "the block's shadow darkens the floor only with shadows on";
 }
 
+TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLookup) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 3, -10}, {0, 0, 20});
+    MakeBox("Floor", {0, -0.5f, 5}, {20, 1, 20}, Color::white());
+    MakeBox("Near", {0, 1, 5}, {2, 2, 2}, Color::white());
+    MakeBox("Far", {0, 1, 60}, {2, 2, 2}, Color::white());  // well past Medium's 20 m of shadows
+    MakeBox("Lamp", {3, 1, 5}, {1, 1, 1}, Color::white(), "Unlit/Color");
+  });
+  renderer_->scene().SetSun({0, -1, 0}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  Capture();
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_TRUE(stats.shadowPass);
+  EXPECT_EQ(stats.meshes, 4);
+  EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
+}
+
 TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
