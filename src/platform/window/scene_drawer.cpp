@@ -52,6 +52,7 @@ SceneDrawer::SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, Sprite
 SceneDrawer::~SceneDrawer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (noise_) glDeleteTextures(1, &noise_);
+  if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
 }
 
 bool SceneDrawer::Init(std::string& error) {
@@ -284,9 +285,18 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   program.Set("uExposure", exposure);
   program.Set("uClouds", look.clouds);
   program.Set("uTexture", 0);
-  program.Set("uNoise", 2);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, noise_);
+  if (&program == &skyPrograms_[kSkyClouds]) {
+    // The shading's read sits 0.35 units of the noise's 32 (of 256 texels) towards the sun.
+    Vector3 toLight = -sunTravel_;
+    Vector2 shift{toLight.x * 0.35f * 8.0f, toLight.z * 0.35f * 8.0f};
+    if (!cloudNoise_ || shift.x != cloudShift_.x || shift.y != cloudShift_.y) {
+      cloudNoise_ = UpdateCloudTexture(cloudNoise_, shift.x, shift.y);
+      cloudShift_ = shift;
+    }
+    program.Set("uCloudNoise", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
   glEnable(GL_DEPTH_TEST);

@@ -96,6 +96,8 @@ class SceneDrawer {
   ShaderProgram skyPrograms_[kSkyLooks];
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
+  GLuint cloudNoise_ = 0;
+  Vector2 cloudShift_{1e9f, 1e9f};  // of cloudNoise_'s green channel, in texels
   ShadowMap shadows_;
   int shadowMode_ = 0;
   Vector3 sunTravel_;

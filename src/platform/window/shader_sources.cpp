@@ -189,11 +189,17 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
   // One triangle covering the viewport.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  // The ray from the eye through the far plane, kept homogeneous (times the far point's w,
+  // the same over the whole plane) so it interpolates across the screen; the pixel only
+  // normalises it.
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -201,9 +207,7 @@ void main() {
 // Built once per look, so none pays for another's code: SKY_TEXTURE 1, the sky material's
 // texture by view direction; 0, the gradient, with a layer of clouds where SKY_CLOUDS is 1.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec4 uZenith;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
@@ -213,14 +217,16 @@ uniform float uExposure;
 uniform float uClouds;          // cover, 0 clear to 1 overcast
 out vec4 fragColor;
 
-uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
-float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
-// The texture holds four octaves already; scaled as their sum of 0.5 + 0.25 + ...
-float Clouds(vec2 p) { return Noise(p) * 0.9375; }
+#if SKY_CLOUDS
+// Fractal noise tiling every 32 units of p (red), and the same a step towards the sun (green,
+// for the clouds' shading): see noise_texture.h. The texture holds four octaves already,
+// scaled as their sum of 0.5 + 0.25 + ...
+uniform sampler2D uCloudNoise;
+vec2 CloudAndShade(vec2 p) { return texture(uCloudNoise, p * (1.0 / 32.0)).rg * 0.9375; }
+#endif
 
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vRay);
   vec3 rgb;
 #if SKY_TEXTURE
   // Longitude around y, latitude from the horizon (the texture's v = 0.5).
@@ -230,20 +236,26 @@ void main() {
 #else
   if (dir.y >= 0.0) {
     rgb = mix(uHorizon.rgb, uZenith.rgb, sqrt(dir.y));
-    float sun = max(dot(dir, uToLight), 0.0);
+    // The sun's disc (its 600th power) and glow (10th), by squaring: pow per pixel costs a
+    // logarithm and an exponential on a software renderer.
+    float s = max(dot(dir, uToLight), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    float disc = s512 * s64 * s16 * s8;
     float clear = 1.0 - uClouds;
-    rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);
+    rgb += vec3(1.0, 0.95, 0.8) * (disc * 2.0 * clear + s8 * s2 * 0.18);
 #if SKY_CLOUDS
     // A layer of cloud over the sky, thinning into the haze at the horizon.
     vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
-    float c = Clouds(p);
+    vec2 cloud = CloudAndShade(p);
+    float c = cloud.x;
     float cover = smoothstep(0.62 - uClouds * 0.45, 0.9 - uClouds * 0.3, c) * smoothstep(0.0, 0.18, dir.y) *
                   smoothstep(0.0, 0.1, uClouds);
-    float shade = Clouds(p + uToLight.xz * 0.35);
+    float shade = cloud.y;  // the cover 0.35 units of p towards the sun
     vec3 lit = mix(vec3(1.0), uHorizon.rgb, 0.25) * (1.05 - 0.45 * uClouds);
     vec3 dark = mix(uZenith.rgb, vec3(0.55), 0.6) * (0.95 - 0.4 * uClouds);
-    vec3 cloud = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
-    rgb = mix(rgb, cloud, cover * (0.75 + 0.25 * uClouds));
+    vec3 shaded = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
+    rgb = mix(rgb, shaded, cover * (0.75 + 0.25 * uClouds));
 #endif
   } else {
     rgb = mix(uHorizon.rgb, uGround.rgb, pow(-dir.y, 0.4));
