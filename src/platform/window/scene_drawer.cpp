@@ -316,14 +316,19 @@ void SceneDrawer::SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view
   // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
   float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
   float sun = 1.0f - 0.55f * overcast;
-  program.Set("uSunColor", ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}));
-  program.Set("uAmbient", RenderSettings::ambientLight());
+  // The sky's light scales with the scene's ambient light (0.233 its usual grey), the sun's
+  // by 2.2 for faces turned to it; both set here once a draw rather than per pixel.
+  Color ambient = RenderSettings::ambientLight();
+  float ambientScale = (ambient.r + ambient.g + ambient.b) * 0.333f / 0.233f;
+  auto scaled = [](const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
+  program.Set("uSunColor", scaled(ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}), 2.2f));
   program.Set("uCameraPosition", eye_);
   const Color& z = sky_.zenith;
   const Color& h = sky_.horizon;
-  program.Set("uSkyUp", ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}));
-  program.Set("uSkyDown", ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
-                                         (sky_.ground.b + h.b) * 0.4f, 1}));
+  program.Set("uSkyUp", scaled(ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}), ambientScale));
+  program.Set("uSkyDown", scaled(ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
+                                                (sky_.ground.b + h.b) * 0.4f, 1}),
+                                 ambientScale));
   program.Set("uFogColor", ToLinear(RenderSettings::fogColor()));
   float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
   program.Set("uFogParams", Vector3{RenderSettings::fogDensity(),

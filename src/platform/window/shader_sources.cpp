@@ -20,13 +20,14 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
+uniform vec3 uFogParams;         // density, start, end
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vSurface;
 out vec4 vColor;
-out vec4 vShadowPosition;
+out vec3 vShadowPosition;
 out vec3 vWorld;
-out float vViewDistance;
+out float vFog;                  // the share of the surface's own colour left by the fog
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec4 view = uView * world;
@@ -41,12 +42,24 @@ void main() {
 #endif
   vColor = aColor;
 #if SHADOW_MODE
-  vShadowPosition = uShadowMatrix * world;
+  // The sun's projection is orthographic: no division by w.
+  vShadowPosition = (uShadowMatrix * world).xyz * 0.5 + 0.5;
 #else
-  vShadowPosition = vec4(0.0);
+  vShadowPosition = vec3(0.0);
 #endif
   vWorld = world.xyz;
-  vViewDistance = length(view.xyz);
+  // Fog per vertex: it changes slowly over a surface, and an exponential per pixel is dear on
+  // a software renderer.
+  float d = length(view.xyz);
+#if FOG_MODE == 1
+  vFog = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  vFog = exp(-uFogParams.x * d);
+#elif FOG_MODE == 3
+  vFog = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+#else
+  vFog = 1.0;
+#endif
 }
 )";
 
@@ -58,21 +71,19 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vSurface;
 in vec4 vColor;
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 in vec3 vWorld;
-in float vViewDistance;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
-uniform vec4 uSunColor;
-uniform vec4 uAmbient;
+uniform vec4 uSunColor;         // the sun's light on a face turned to it
 uniform vec4 uSkyUp;            // the sky's light from above and from the ground
 uniform vec4 uSkyDown;
 uniform vec4 uFogColor;
-uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
 
 // A gamma of 2 (square in, square root out): within a few levels of the sRGB curve, and far
@@ -81,7 +92,7 @@ vec3 Linear(vec3 c) { return c * c; }
 
 #if SHADOW_MODE
 float Lit() {
-  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  vec3 p = vShadowPosition;
   // Outside the map (past the shadow distance) is in the sun: the comparison against the
   // clamped border would shadow it, so the result is lifted there without a branch.
   vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
@@ -141,9 +152,8 @@ void main() {
   float shadow = 1.0;
 #endif
   // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
-  float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
-  vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
-  vec3 sun = uSunColor.rgb * 2.2;
+  vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y);
+  vec3 sun = uSunColor.rgb;
   vec3 rgb = albedo * (sky + sun * diffuse * shadow);
 #if SURFACE
   float gloss = vSurface.x;
@@ -155,7 +165,7 @@ void main() {
   // Smooth paint and chrome mirror the sky at grazing angles.
   float rim = 1.0 - max(dot(n, toEye), 0.0);
   float fresnel = rim * rim * rim * rim;
-  rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
+  rgb += uSkyUp.rgb * fresnel * gloss * 0.6;
 #endif
 #endif
 #if SURFACE
@@ -163,15 +173,7 @@ void main() {
   rgb = mix(rgb, albedo * 1.6, step(0.5, vSurface.y));
 #endif
 #if FOG_MODE
-  float d = vViewDistance;
-#if FOG_MODE == 1
-  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-#elif FOG_MODE == 2
-  float f = exp(-uFogParams.x * d);
-#else
-  float f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-#endif
-  rgb = mix(uFogColor.rgb, rgb, f);
+  rgb = mix(uFogColor.rgb, rgb, vFog);
 #endif
   fragColor = vec4(sqrt(max(rgb, vec3(0.0))), base.a);
 }
