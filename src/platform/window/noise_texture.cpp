@@ -67,12 +67,19 @@ void UploadTiling(GLuint texture, GLenum format, GLenum layout, const std::vecto
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Made once per program: every drawer (a window's, each test's, each benchmark run's) uploads
+// the same texels, and making them costs more than the rest of a drawer's start.
+const std::vector<uint8_t>& SharedNoiseTexels() {
+  static const std::vector<uint8_t> texels = NoiseTexels();
+  return texels;
+}
+
 }  // namespace
 
 GLuint MakeNoiseTexture() {
   GLuint texture = 0;
   glGenTextures(1, &texture);
-  if (texture) UploadTiling(texture, GL_R8, GL_RED, NoiseTexels());
+  if (texture) UploadTiling(texture, GL_R8, GL_RED, SharedNoiseTexels());
   return texture;
 }
 
@@ -99,8 +106,7 @@ std::vector<uint8_t> ShiftedNoisePair(const std::vector<uint8_t>& noise, float d
 
 GLuint UpdateCloudTexture(GLuint texture, float dx, float dy) {
   if (!texture) glGenTextures(1, &texture);
-  static const std::vector<uint8_t> noise = NoiseTexels();
-  if (texture) UploadTiling(texture, GL_RG8, GL_RG, ShiftedNoisePair(noise, dx, dy));
+  if (texture) UploadTiling(texture, GL_RG8, GL_RG, ShiftedNoisePair(SharedNoiseTexels(), dx, dy));
   return texture;
 }
 
