@@ -69,7 +69,7 @@ void BM_RaceFrames(benchmark::State& state) {
     return;
   }
   std::vector<double> frames, cpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
-  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowed = 0;
+  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowed = 0, uiDraws = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -128,6 +128,7 @@ void BM_RaceFrames(benchmark::State& state) {
       draws += renderer.stats().scene.meshes;
       culled += renderer.stats().scene.culled;
       shadowed += renderer.stats().scene.shadowedMeshes;
+      uiDraws += renderer.stats().uiDrawCalls;
       triangles += renderer.stats().scene.triangles;
     }
     runtime.reset();
@@ -151,6 +152,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
   state.counters["shadowed"] = shadowed / n;  // draws reaching into the shadowed area
+  state.counters["ui_draws"] = uiDraws / n;
   state.counters["triangles"] = triangles / n;
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);

@@ -52,6 +52,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     stats_.postCpuMs = clock_.lapCpuMs();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  size_t batchDraws = batch_.drawCalls();
   if (EventSystem* events = World::current().FindService<EventSystem>()) {
     ui_.Draw(events->CollectDrawList(), width, height);
     stats_.uiItems = ui_.drawnItems();
@@ -71,6 +72,7 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
   }
   overlay_.Draw(boxes, width, height);
   stats_.overlayBoxes = static_cast<int>(boxes.size());
+  stats_.uiDrawCalls = static_cast<int>(batch_.drawCalls() - batchDraws);
   stats_.uiMs = clock_.Lap();
   stats_.uiCpuMs = clock_.lapCpuMs();
   meshes_.Collect();
