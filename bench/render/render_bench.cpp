@@ -4,8 +4,10 @@
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
 // the median CPU time a frame took over all threads (cpu_ms: the work, steadier than the wall
 // time on a shared machine), the median of each pass (the GL is finished after each to time it apart: shadow map, the
-// cameras' views, antialiasing or scaling copy, interface) in wall and CPU time (*_cpu), the draw calls of the 3D view,
-// and how long the race scene took to load.
+// cameras' views, antialiasing or scaling copy, interface) in wall and CPU time (*_cpu), the
+// draw calls of the 3D view with their triangles (and the shadow map's) and of the interface,
+// the calling thread's own CPU time (where llvmpipe does the vertex and triangle work), and how
+// long the race scene took to load.
 //   build/release/bench/render/render_bench
 // BIKERACE_BENCH_SHOTS=DIR also writes the middle timed frame of each level there
 // (level-N.png), to compare the pictures of two builds.
@@ -58,6 +60,14 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread alone: llvmpipe shades every vertex and sets up every
+// triangle there before its drawing threads start, so this follows the geometry's cost.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_RaceFrames(benchmark::State& state) {
   const int quality = static_cast<int>(state.range(0));
   setenv("BIKERACE_ASSETS", BIKERACE_BENCH_ASSETS, 0);
@@ -68,8 +78,9 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, cpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
-  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowed = 0, uiDraws = 0;
+  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
+  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
+         uiDraws = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -106,6 +117,7 @@ void BM_RaceFrames(benchmark::State& state) {
       session.Frame();
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ProcessCpuMs();
+      double mainStart = ThreadCpuMs();
       renderer.Render(target.framebuffer(), kWidth, kHeight);
       glFinish();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -116,6 +128,7 @@ void BM_RaceFrames(benchmark::State& state) {
       }
       frames.push_back(ms);
       cpu.push_back(ProcessCpuMs() - cpuStart);
+      mainCpu.push_back(ThreadCpuMs() - mainStart);
       const engine::FrameStats& stats = renderer.stats();
       shadowPass.push_back(stats.scene.shadowMs);
       view.push_back(stats.scene.viewMs);
@@ -130,6 +143,8 @@ void BM_RaceFrames(benchmark::State& state) {
       shadowed += renderer.stats().scene.shadowedMeshes;
       uiDraws += renderer.stats().uiDrawCalls;
       triangles += renderer.stats().scene.triangles;
+      shadowTriangles += renderer.stats().scene.shadowTriangles;
+      standIns += renderer.stats().scene.lowerDetail;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
@@ -139,6 +154,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["cpu_ms"] = Percentile(cpu, 0.5);
+  state.counters["main_cpu_ms"] = Percentile(mainCpu, 0.5);
   // Where the frame goes, pass by pass (medians; they need not add up to the frame's).
   state.counters["shadow_ms"] = Percentile(shadowPass, 0.5);
   state.counters["view_ms"] = Percentile(view, 0.5);
@@ -154,6 +170,8 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["shadowed"] = shadowed / n;  // draws reaching into the shadowed area
   state.counters["ui_draws"] = uiDraws / n;
   state.counters["triangles"] = triangles / n;
+  state.counters["shadow_triangles"] = shadowTriangles / n;
+  state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

@@ -31,7 +31,8 @@ void SpeedFeel::Start() {
     float angle = 360.0f * (static_cast<float>(i) + 0.37f * static_cast<float>((i * 7) % 5)) / static_cast<float>(lineCount);
     engine::Image& img = engine::ui::CreateImage("SpeedLine", transform(), {0, 0}, {220, 3}, {1, 1, 1, 0});
     img.raycastTarget = false;
-    lines_.push_back({&img, angle, static_cast<float>((i * 5) % lineCount) / static_cast<float>(lineCount)});
+    lines_.push_back({&img, angle, static_cast<float>((i * 5) % lineCount) / static_cast<float>(lineCount),
+                      engine::Quaternion::Euler(0, 0, angle)});
   }
 }
 
@@ -42,7 +43,9 @@ void SpeedFeel::Update() {
   if (camera) camera->fieldOfView = baseFov_ + extraFieldOfView * std::min(1.0f, smoothed_);
   linesAlpha_ = std::clamp((smoothed_ - linesFrom) / std::max(0.05f, 1.0f - linesFrom), 0.0f, 1.0f) * 0.35f;
   auto* rt = gameObject().GetComponent<engine::RectTransform>();
-  float halfWidth = rt ? rt->rect().width * 0.5f : 640, halfHeight = rt ? rt->rect().height * 0.5f : 360;
+  // The streaks' parent rectangle, asked once for all of them (each would ask up the chain).
+  const engine::Rect own = rt ? rt->rect() : engine::Rect{};
+  float halfWidth = rt ? own.width * 0.5f : 640, halfHeight = rt ? own.height * 0.5f : 360;
   float reach = std::sqrt(halfWidth * halfWidth + halfHeight * halfHeight);
   for (Line& l : lines_) {
     l.phase += dt * (1.2f + 1.8f * smoothed_);
@@ -50,8 +53,11 @@ void SpeedFeel::Update() {
     float r = reach * (1.05f - 0.45f * l.phase);  // from beyond the corner toward the middle
     float rad = l.angle * 0.0174532925f;
     auto* lt = l.image->rectTransform();
-    lt->SetAnchoredPosition({std::cos(rad) * r, std::sin(rad) * r});
-    l.image->transform().SetLocalRotation(engine::Quaternion::Euler(0, 0, l.angle));
+    if (rt && l.image->transform().parent() == &transform())
+      lt->SetAnchoredPosition({std::cos(rad) * r, std::sin(rad) * r}, own);
+    else
+      lt->SetAnchoredPosition({std::cos(rad) * r, std::sin(rad) * r});
+    l.image->transform().SetLocalRotation(l.facing);
     // Each streak fades in and out along its run, so none pops.
     l.image->color.a = linesAlpha_ * std::sin(l.phase * 3.14159265f);
   }

@@ -36,6 +36,7 @@ class SpeedFeel : public engine::Component {
     engine::Image* image;
     float angle;   // degrees round the screen centre
     float phase;   // 0..1 along its run inward
+    engine::Quaternion facing;  // along its angle, worked out once
   };
   std::vector<Line> lines_;
   float baseFov_ = 0;

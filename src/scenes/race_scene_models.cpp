@@ -70,6 +70,18 @@ namespace {
 constexpr const char* kBikeFiles[kBikeModelCount] = {"bike_sport.glb", "bike_naked.glb", "bike_dirt.glb",
                                                      "bike_cruiser.glb"};
 
+// Each model's stand-in for afar ("bike_sport_far.glb": the same nodes, a quarter of the
+// triangles), drawn from where a bike is some 40 pixels tall in a 720-pixel view: the rivals
+// a few lengths ahead, never the player's own bike behind which the camera rides.
+constexpr float kFarModelFrom = 20.0f;
+
+std::vector<engine::ModelDetail> FarStandIn(const std::string& file) {
+  std::string far = file.substr(0, file.rfind('.')) + "_far.glb";
+  auto model = engine::SharedModel(far);
+  if (!model) return {};
+  return {{model, kFarModelFrom}};
+}
+
 // Stand-ins when a model file cannot be read: the game still plays, in boxes.
 GameObject& BoxBike(GameObject& parent, const Color& paint) {
   GameObject& model = GameObject::Create("Model", &parent.transform());
@@ -176,7 +188,7 @@ GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint) {
     AddContactShadow(parent, 1.0f);
     return BoxBike(parent, paint);
   }
-  engine::ModelLook look{{{"Paint", paint}}};
+  engine::ModelLook look{{{"Paint", paint}}, FarStandIn(BikeModelFile(model))};
   GameObject& root = engine::InstantiateModelNode(*asset, asset->NodeIndex("Model"), &parent.transform(), look);
   Spin(root.transform().Find("RearWheel"), *asset, "RearWheel");
   engine::Transform* bars = root.transform().Find("Handlebar");
@@ -216,7 +228,7 @@ void BuildRiderModel(GameObject& parent, const Color& suit) {
     BoxRider(parent, suit);
     return;
   }
-  engine::InstantiateModel(*asset, &parent.transform(), engine::ModelLook{{{"Suit", suit}}});
+  engine::InstantiateModel(*asset, &parent.transform(), engine::ModelLook{{{"Suit", suit}}, FarStandIn(RiderModelFile())});
   ToDetailLayer(parent);
 }
 

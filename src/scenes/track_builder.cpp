@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/render/mesh.h"
 #include "platform/vehicles/brake_zone.h"
 #include "platform/vehicles/waypoint_container.h"
 #include "scenes/track_geometry.h"
@@ -25,6 +26,10 @@ namespace {
 
 constexpr int kRoadSegmentsPerPiece = 80;
 constexpr int kTerrainCellsPerPiece = 32;
+// The coarse pieces take every fourth grid point or road section, and are drawn from where a
+// pixel covers about five metres (the mini-map; no race view looks that far).
+constexpr int kCoarseStep = 4;
+constexpr float kCoarseFromMetres = 3000.0f;
 
 // "Road 3", "P1": names with a number, built by appending (GCC 12 warns falsely on "x" + string).
 std::string Numbered(const char* prefix, size_t n) {
@@ -61,7 +66,13 @@ GameObject& TriggerBox(const std::string& name, GameObject& parent, const TrackB
 void MeshObject(GameObject& o, SharedTrackPiece& piece, bool visuals) {
   o.AddComponent<engine::MeshCollider>().SetMesh(piece.collide);
   if (!visuals) return;
-  if (!piece.draw) piece.draw = DeferredTrackMesh(piece.drawName, piece.make);
+  if (!piece.draw) {
+    piece.draw = DeferredTrackMesh(piece.drawName, piece.make);
+    if (piece.makeCoarse)
+      piece.draw->SetLowerDetail(DeferredTrackMesh(piece.drawName + " coarse",
+                                                   [make = piece.makeCoarse] { return TrackMeshPiece{make(), {}}; }),
+                                 kCoarseFromMetres);
+  }
   AttachTrackMesh(o, piece.draw);
 }
 
@@ -75,7 +86,9 @@ void ForEachRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, Tr
     key += course.name;
     key += ' ';
     key += std::to_string(first);
-    f(k, store.Piece(key, [&course, &terrain, first, count] { return BuildRoadPiece(course, terrain, first, count); }));
+    f(k, store.Piece(
+             key, [&course, &terrain, first, count] { return BuildRoadPiece(course, terrain, first, count); },
+             [&course, &terrain, first, count] { return BuildCoarseRoadPiece(course, terrain, first, count, kCoarseStep); }));
   }
 }
 
@@ -85,9 +98,11 @@ void ForEachTerrainPiece(const TrackTerrain& t, TrackMeshStore& store, F f) {
   for (int j = 0; j < t.rows - 1; j += kTerrainCellsPerPiece)
     for (int i = 0; i < t.columns - 1; i += kTerrainCellsPerPiece) {
       const std::string cell = std::to_string(i / kTerrainCellsPerPiece) + "," + std::to_string(j / kTerrainCellsPerPiece);
-      f(cell, store.Piece("terrain " + cell, [&t, i, j] {
-        return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece);
-      }));
+      f(cell, store.Piece(
+                  "terrain " + cell, [&t, i, j] { return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece); },
+                  [&t, i, j] {
+                    return BuildTerrainPiece(t, i, j, kTerrainCellsPerPiece, kTerrainCellsPerPiece, kCoarseStep).draw;
+                  }));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "scenes/track_dressing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -61,7 +63,39 @@ struct MergedPart {
   std::shared_ptr<Mesh> mesh;
   engine::Matrix4x4 toWorld;
   Color tint;
+  Vector3 at;  // its middle in the world
 };
+
+std::pair<int, int> ClusterOf(const Vector3& at) {
+  return {static_cast<int>(std::floor(at.x / kDressingClusterMetres)),
+          static_cast<int>(std::floor(at.z / kDressingClusterMetres))};
+}
+
+// The parts into `into`, a cluster of triangles per small square of the cell, so the drawer
+// can leave out what is behind the camera or out of the shadow's reach.
+void AppendInClusters(Mesh& into, std::vector<MergedPart> parts) {
+  std::stable_sort(parts.begin(), parts.end(),
+                   [](const MergedPart& a, const MergedPart& b) { return ClusterOf(a.at) < ClusterOf(b.at); });
+  for (size_t i = 0; i < parts.size();) {
+    size_t end = i;
+    int firstIndex = static_cast<int>(into.triangles.size());
+    int firstVertex = into.vertexCount();
+    while (end < parts.size() && ClusterOf(parts[end].at) == ClusterOf(parts[i].at)) {
+      parts[end].mesh->Realize();
+      Append(into, *parts[end].mesh, parts[end].toWorld, parts[end].tint);
+      ++end;
+    }
+    i = end;
+    if (into.vertexCount() == firstVertex) continue;
+    Vector3 lo = into.vertices[static_cast<size_t>(firstVertex)], hi = lo;
+    for (size_t v = static_cast<size_t>(firstVertex); v < into.vertices.size(); ++v) {
+      const Vector3& p = into.vertices[v];
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    into.clusters.push_back({firstIndex, static_cast<int>(into.triangles.size()) - firstIndex, engine::Bounds::FromMinMax(lo, hi)});
+  }
+}
 
 std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
   // Plain-coloured materials merge into one white material with the colour in the vertices.
@@ -79,17 +113,12 @@ std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
             static_cast<int>(std::floor(at.z / kDressingCellMetres))};
     auto& group = groups[key];
     group.first = target;
-    group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color});
+    group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color, at});
   }
   // The merged arrays are made when first drawn: a headless race never holds them.
   std::vector<Merged> out;
   for (auto& [key, group] : groups) {
-    auto mesh = Mesh::Deferred("dressing", [parts = std::move(group.second)](Mesh& into) {
-      for (const MergedPart& part : parts) {
-        part.mesh->Realize();
-        Append(into, *part.mesh, part.toWorld, part.tint);
-      }
-    });
+    auto mesh = Mesh::Deferred("dressing", [parts = std::move(group.second)](Mesh& into) { AppendInClusters(into, parts); });
     out.push_back({group.first, std::move(mesh)});
   }
   return out;

@@ -131,21 +131,73 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
   return piece;
 }
 
+namespace {
+
+// The lowest height within `reach` grid steps of (ci, rj): a coarse grid of such heights stays
+// under the full one everywhere, so it never covers the road.
+float LowestAround(const TrackTerrain& t, int ci, int rj, int reach) {
+  float lowest = t.At(ci, rj);
+  for (int b = std::max(0, rj - reach); b <= std::min(t.rows - 1, rj + reach); ++b)
+    for (int a = std::max(0, ci - reach); a <= std::min(t.columns - 1, ci + reach); ++a) lowest = std::min(lowest, t.At(a, b));
+  return lowest;
+}
+
+}  // namespace
+
+TrackMeshData BuildCoarseRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, int first, int count,
+                                   int step, const RoadLook& look) {
+  step = std::max(1, step);
+  int n = static_cast<int>(course.points.size());
+  TrackMeshData mesh;
+  mesh.name = course.name + " road " + std::to_string(first) + " coarse";
+  std::vector<Section> sections;
+  for (int k = 0; k < count; k += step) sections.push_back(SectionAt(course, terrain, (first + k) % n));
+  sections.push_back(SectionAt(course, terrain, (first + count) % n));
+  // Bank, shoulder, the road whole, shoulder, bank: no kerbs, lines or dashes.
+  const int cuts[6] = {0, 1, 2, 5, 6, 7};
+  const Color colours[5] = {look.bank, look.shoulder, look.asphalt, look.shoulder, look.bank};
+  for (size_t k = 0; k + 1 < sections.size(); ++k)
+    for (int strip = 0; strip < 5; ++strip) {
+      int base = static_cast<int>(mesh.vertices.size());
+      const Vector3 corners[4] = {sections[k].p[cuts[strip]], sections[k].p[cuts[strip + 1]],
+                                  sections[k + 1].p[cuts[strip]], sections[k + 1].p[cuts[strip + 1]]};
+      for (int q = 0; q < 4; ++q) {
+        mesh.vertices.push_back(corners[q]);
+        mesh.colors.push_back(colours[strip]);
+        mesh.uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, static_cast<float>(k * static_cast<size_t>(step) + q / 2) * 0.5f});
+      }
+      Quad(mesh.triangles, base, base + 1, base + 2, base + 3);
+    }
+  return mesh;
+}
+
 TrackMeshPiece BuildTerrainPiece(const TrackTerrain& t, int column0, int row0, int columns, int rows) {
+  return BuildTerrainPiece(t, column0, row0, columns, rows, 1);
+}
+
+TrackMeshPiece BuildTerrainPiece(const TrackTerrain& t, int column0, int row0, int columns, int rows, int step) {
+  step = std::max(1, step);
   columns = std::min(columns, t.columns - 1 - column0);
   rows = std::min(rows, t.rows - 1 - row0);
   TrackMeshPiece piece;
   TrackMeshData* mesh = &piece.draw;
   TrackMeshData* col = &piece.collide;
   mesh->name = col->name = "terrain " + std::to_string(column0) + "," + std::to_string(row0);
+  if (step > 1) mesh->name += " coarse";
   if (columns <= 0 || rows <= 0) return piece;
-  int stride = columns + 1;
-  for (int j = 0; j <= rows; ++j)
-    for (int i = 0; i <= columns; ++i) {
+  // A coarse piece samples every step-th point (and the far edge), drawn only.
+  std::vector<int> is, js;
+  for (int i = 0; i < columns; i += step) is.push_back(i);
+  is.push_back(columns);
+  for (int j = 0; j < rows; j += step) js.push_back(j);
+  js.push_back(rows);
+  int stride = static_cast<int>(is.size());
+  for (int j : js)
+    for (int i : is) {
       int ci = column0 + i, rj = row0 + j;
-      Vector3 p{t.originX + ci * t.cell, t.At(ci, rj), t.originZ + rj * t.cell};
+      Vector3 p{t.originX + ci * t.cell, step > 1 ? LowestAround(t, ci, rj, step) : t.At(ci, rj), t.originZ + rj * t.cell};
       mesh->vertices.push_back(p);
-      col->vertices.push_back(p);
+      if (step == 1) col->vertices.push_back(p);
       // Greener low down, drier and greyer on the heights and the steep sides.
       auto h = [&](int a, int b) { return t.At(std::clamp(a, 0, t.columns - 1), std::clamp(b, 0, t.rows - 1)); };
       float slope = std::hypot(h(ci + 1, rj) - h(ci - 1, rj), h(ci, rj + 1) - h(ci, rj - 1)) / (2 * t.cell);
@@ -158,10 +210,11 @@ TrackMeshPiece BuildTerrainPiece(const TrackTerrain& t, int column0, int row0, i
       mesh->uv.push_back(Vector2{ci * 0.25f, rj * 0.25f});
     }
   // Split along the (i, j)-(i+1, j+1) diagonal, as TrackTerrain::HeightAt reads it.
-  for (int j = 0; j < rows; ++j)
-    for (int i = 0; i < columns; ++i) {
+  for (int j = 0; j + 1 < static_cast<int>(js.size()); ++j)
+    for (int i = 0; i + 1 < stride; ++i) {
       int a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
-      for (auto* tris : {&mesh->triangles, &col->triangles}) tris->insert(tris->end(), {a, c, d, a, d, b});
+      mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
+      if (step == 1) col->triangles.insert(col->triangles.end(), {a, c, d, a, d, b});
     }
   return piece;
 }

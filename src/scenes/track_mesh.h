@@ -45,5 +45,13 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
                               const RoadLook& look = {});
 // Cells [column0, column0 + columns) x [row0, row0 + rows) of the terrain, in world space.
 TrackMeshPiece BuildTerrainPiece(const TrackTerrain& terrain, int column0, int row0, int columns, int rows);
+// The same drawn from every step-th grid point only (no collision mesh), each at the lowest
+// height around it so the coarse ground stays under the full one: for views so far or so
+// small (the mini-map) that a pixel covers several grid cells.
+TrackMeshPiece BuildTerrainPiece(const TrackTerrain& terrain, int column0, int row0, int columns, int rows, int step);
+// The drawn road of BuildRoadPiece from every step-th section only, in plain strips (bank,
+// shoulder, road, shoulder, bank) without kerbs or lines: for the same far or small views.
+TrackMeshData BuildCoarseRoadPiece(const TrackCourse& course, const TrackTerrain& terrain, int first, int count,
+                                   int step, const RoadLook& look = {});
 
 }  // namespace game

@@ -4,7 +4,8 @@
 
 namespace game {
 
-SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, std::function<TrackMeshPiece()> make) {
+SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, std::function<TrackMeshPiece()> make,
+                                        std::function<TrackMeshData()> makeCoarse) {
   auto it = pieces_.find(key);
   if (it != pieces_.end()) return it->second;
   TrackMeshPiece piece = make();
@@ -15,6 +16,7 @@ SharedTrackPiece& TrackMeshStore::Piece(const std::string& key, std::function<Tr
   shared.collide = std::move(collide);
   shared.drawName = std::move(piece.draw.name);
   shared.make = std::move(make);
+  shared.makeCoarse = std::move(makeCoarse);
   return pieces_.emplace(key, std::move(shared)).first->second;
 }
 

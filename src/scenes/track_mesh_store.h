@@ -24,13 +24,16 @@ struct SharedTrackPiece {
   std::shared_ptr<engine::Mesh> draw;  // made when a scene first shows the piece
   std::string drawName;
   std::function<TrackMeshPiece()> make;
+  // Its coarse stand-in's drawn mesh for views where a pixel covers metres (the mini-map), if any.
+  std::function<TrackMeshData()> makeCoarse;
 };
 
 class TrackMeshStore {
  public:
   // The piece called `key`, made by `make` the first time it is asked for. `make` is kept to
   // make the drawn mesh when it is first drawn, so what it reads must outlive the store.
-  SharedTrackPiece& Piece(const std::string& key, std::function<TrackMeshPiece()> make);
+  SharedTrackPiece& Piece(const std::string& key, std::function<TrackMeshPiece()> make,
+                          std::function<TrackMeshData()> makeCoarse = nullptr);
   size_t size() const { return pieces_.size(); }
 
  private:

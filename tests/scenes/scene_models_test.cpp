@@ -2,6 +2,7 @@
 // looks up, the race and garage build their bikes and riders from them, and the wheels spin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game_manager.h"
@@ -16,6 +17,7 @@
 #include "scenes/race_scene.h"
 #include "scenes/race_scene_models.h"
 #include "scenes/race_warmup.h"
+#include "scenes/track_dressing.h"
 #include "scenes/track_assets.h"
 #include "scenes/track_mesh_store.h"
 #include "scenes/track_visuals.h"
@@ -37,6 +39,35 @@ TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
     EXPECT_EQ(model->MissingNodes(*nodes), "") << file;
     // Modest enough for seven bikes on a software renderer.
     EXPECT_LT(model->vertexCount(), 20000) << file;
+  }
+}
+
+// Rivals far away are drawn as coarser copies: each bike and the rider have one with every
+// drawn node of the full model, at a fraction of the triangles.
+TEST(SceneModels, EachBikeAndTheRiderHaveAFarStandInWithTheSameDrawnNodes) {
+  std::vector<std::string> files{RiderModelFile()};
+  for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i));
+  auto triangles = [](const engine::ModelAsset& m) {
+    int n = 0;
+    for (const engine::ModelMesh& mesh : m.meshes) n += mesh.mesh->triangleCount();
+    return n;
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    auto far = engine::SharedModel(file.substr(0, file.size() - 4) + "_far.glb", &error);
+    ASSERT_TRUE(model && far) << error;
+    for (const engine::ModelNode& node : model->nodes) {
+      if (node.mesh < 0) continue;
+      const engine::ModelNode* coarse = far->FindNode(node.name);
+      ASSERT_NE(coarse, nullptr) << node.name;
+      EXPECT_GE(coarse->mesh, 0) << node.name;
+      EXPECT_EQ(coarse->parent >= 0 ? far->nodes[static_cast<size_t>(coarse->parent)].name : "",
+                node.parent >= 0 ? model->nodes[static_cast<size_t>(node.parent)].name : "")
+          << node.name << " hangs from the same node";
+    }
+    EXPECT_LT(triangles(*far) * 10, triangles(*model) * 4) << "well under half the triangles";
   }
 }
 
@@ -122,6 +153,27 @@ TEST_F(ModelScenes, RaceBikesAndRidersCarryTheModelsNodes) {
   EXPECT_NE(paintOf("Bike1"), paintOf("Rival1"));
 }
 
+TEST_F(ModelScenes, RaceBikesAndRidersHaveFarStandInsInTheirOwnPaint) {
+  engine::PlayerPrefs::SetInt("thatbike", 1);  // Rival1 rides the player's model
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  auto standIn = [&](const std::string& part) -> std::shared_ptr<engine::Mesh> {
+    GameObject* o = At(part);
+    if (!o) return nullptr;
+    const auto& details = o->GetComponent<engine::MeshFilter>()->sharedMesh->lowerDetails();
+    return details.empty() ? nullptr : details.front().mesh;
+  };
+  for (std::string bike : {"Bike1", "Rival1", "Rival2", "Rival3"})
+    for (const char* part : {"/Model/Frame", "/Model/RearWheel", "/Model/Handlebar/FrontWheel", "/Main/Player/Body",
+                             "/Main/Player/Head", "/Main/Player/LeftHand"}) {
+      auto coarse = standIn(bike + part);
+      ASSERT_NE(coarse, nullptr) << bike << part;
+      EXPECT_LT(coarse->triangleCount(), At(bike + part)->GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount())
+          << bike << part;
+    }
+  // The stand-ins wear the livery of the bike they stand in for.
+  EXPECT_NE(standIn("Bike1/Model/Frame"), standIn("Rival1/Model/Frame"));
+}
+
 TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   GameManager::currentLevel = 9;  // track 4, finishing away from its start
   world.BuildScene("4_Gamplay", BuildRaceScene);
@@ -140,6 +192,34 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
 
 // The start-up splash makes what every race shares, a step a frame: by the time it has, the
 // first race builds no track piece of its own.
+// Each merged mesh keeps its props in small clusters, so the drawer can leave out those behind
+// the camera: the clusters follow one another over the whole triangle list.
+TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
+  GameManager::currentLevel = 5;  // the forest, the most dressing
+  world.BuildScene("4_Gamplay", BuildRaceScene);
+  GameObject* dressing = At("track6/Dressing");
+  ASSERT_NE(dressing, nullptr);
+  size_t clustered = 0;
+  for (engine::Transform* child : dressing->transform().children()) {
+    auto mesh = child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
+    mesh->Realize();
+    SCOPED_TRACE(child->gameObject().name());
+    ASSERT_FALSE(mesh->clusters.empty());
+    EXPECT_EQ(mesh->Validate(), "");
+    int next = 0;
+    for (const engine::Mesh::Cluster& c : mesh->clusters) {
+      EXPECT_EQ(c.firstIndex, next);
+      EXPECT_GT(c.indexCount, 0);
+      next = c.firstIndex + c.indexCount;
+      EXPECT_LE(std::max(c.bounds.extents.x, c.bounds.extents.z), kDressingClusterMetres)
+          << "a cluster spans its square and the props' overhang, not the cell";
+    }
+    EXPECT_EQ(next, static_cast<int>(mesh->triangles.size()));
+    if (mesh->clusters.size() > 1) ++clustered;
+  }
+  EXPECT_GT(clustered, 0u);
+}
+
 TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {
   world.LoadScene("Startup");
   world.Frame();

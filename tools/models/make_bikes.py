@@ -1,4 +1,5 @@
-# The four bikes of the garage and the race, one .glb each under assets/models/:
+# The four bikes of the garage and the race, one .glb each under assets/models/ (and each one's
+# stand-in from afar, "_far.glb"):
 #   blender -b -P tools/models/make_bikes.py
 # Each bike: "Model" (the part that leans) with "Frame" (everything fixed), "RearWheel",
 # "Handlebar" (turns with the steering; the fork and "FrontWheel" under it) and the empty
@@ -12,6 +13,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import model_kit as k  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "models")
+# Each bike's stand-in for rivals far away ("bike_sport_far.glb"): the same nodes with about a
+# quarter of the triangles.
+LOWER_DETAIL_SUFFIX = "_far.glb"
+LOWER_DETAIL_RATIO = 0.25
 
 
 def mats():
@@ -70,6 +75,7 @@ def bike(name, paint_colour, spec):
     for marker, at in spec["markers"].items():
         k.node(marker, at=at, parent=model)
     k.export(os.path.join(OUT, name + ".glb"))
+    k.export_lower_detail(os.path.join(OUT, name + LOWER_DETAIL_SUFFIX), LOWER_DETAIL_RATIO)
 
 
 # ---------------------------------------------------------------- sport: full fairing, tail up

@@ -1,4 +1,4 @@
-# The rider, seated, as assets/models/rider.glb:
+# The rider, seated, as assets/models/rider.glb (and rider_far.glb, its stand-in from afar):
 #   blender -b -P tools/models/make_rider.py
 # The nodes are the parts the game moves: "Body", "Head", "LeftArm", "RightArm",
 # "LeftHand", "RightHand", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot", all roots (the
@@ -55,6 +55,8 @@ def main():
                 k.box((side * 0.22, 0.5, 0.16), (0.09, 0.12, 0.1), boots, bevel=0.02)]
         k.node(name + "Foot", at=(side * 0.22, 0.42, 0.2), parts=boot, scale=(0.1, 0.08, 0.22))
     k.export(os.path.join(OUT, "rider.glb"))
+    # The stand-in for riders far away: the same nodes with about a quarter of the triangles.
+    k.export_lower_detail(os.path.join(OUT, "rider_far.glb"), 0.25)
 
 
 if __name__ == "__main__":

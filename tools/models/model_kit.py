@@ -208,3 +208,16 @@ def export(path):
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_apply=True, export_texcoords=False,
                               export_normals=True, export_materials="EXPORT", export_colors=False,
                               export_cameras=False, export_lights=False, export_extras=False, export_yup=True)
+
+
+def export_lower_detail(path, ratio):
+    """The scene again with every mesh thinned to about `ratio` of its triangles (Blender's
+    collapse decimation), node names, pivots and materials unchanged: the stand-in the game
+    draws for a model seen from afar. Call after export(): the modifiers stay on."""
+    for obj in bpy.data.objects:
+        if obj.type == "MESH":
+            mod = obj.modifiers.new("lower_detail", "DECIMATE")
+            mod.decimate_type = "COLLAPSE"
+            mod.ratio = ratio
+            mod.use_collapse_triangulate = True
+    export(path)

@@ -318,6 +318,8 @@ ScriptRunner::Outcome ScriptRunner::SetField(const Command& c) {
   if (!f->set) return Outcome::Fail(c.component + "." + c.name + " cannot be set from a script");
   if (!f->set(*found.component, c.value.text))
     return Outcome::Fail("'" + c.value.text + "' is not a value of " + c.component + "." + c.name);
+  // Passes that leave alone what stood still (layout, the brake zones' cells) must see it.
+  found.component->transform().NoteSubtreeChange();
   return Outcome::Ok();
 }
 

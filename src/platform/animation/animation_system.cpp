@@ -17,7 +17,10 @@ void AnimationSystem::Add(Animator* a) {
 void AnimationSystem::Remove(Animator* a) { animators_.erase(std::remove(animators_.begin(), animators_.end(), a), animators_.end()); }
 
 void AnimationSystem::OnAnimation() {
-  std::vector<Animator*> snapshot = animators_;
+  // An animator's own hooks may add or remove animators: walk a copy (a pass started from
+  // inside this one would make its own).
+  std::vector<Animator*> snapshot = std::move(snapshot_);
+  snapshot.assign(animators_.begin(), animators_.end());
   auto live = [&](Animator* a) {
     return std::find(animators_.begin(), animators_.end(), a) != animators_.end() && !a->destroyed() && a->isActiveAndEnabled();
   };
@@ -26,6 +29,7 @@ void AnimationSystem::OnAnimation() {
     a->Advance(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime);
     if (live(a)) a->RunIKPass();
   }
+  snapshot_ = std::move(snapshot);
 }
 
 }  // namespace engine

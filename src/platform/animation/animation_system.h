@@ -19,6 +19,7 @@ class AnimationSystem : public Service {
 
  private:
   std::vector<Animator*> animators_;
+  std::vector<Animator*> snapshot_;  // scratch for OnAnimation, kept between frames
 };
 
 }  // namespace engine

@@ -362,10 +362,12 @@ void Animator::RunIKPass() {
       b.transform->SetLocalPosition(b.restLocalPosition);
       b.transform->SetLocalRotation(b.restLocalRotation);
     }
-  std::vector<Component*> comps;
+  std::vector<Component*> comps = std::move(ikReceivers_);
+  comps.clear();
   for (const auto& c : gameObject().components()) comps.push_back(c.get());
   for (Component* c : comps)
     if (!c->destroyed() && c->isActiveAndEnabled()) c->OnAnimatorIK(0);
+  ikReceivers_ = std::move(comps);
   for (size_t i = 0; i < goals_.size(); ++i) {
     IKGoalState& g = goals_[i];
     Bone& b = bones_[i];

@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/animation/animator_controller.h"
 #include "platform/core/class_info.h"
@@ -146,6 +147,9 @@ class Animator : public Component {
   bool resetOnEnable_ = false;
   std::array<IKGoalState, 4> goals_{};
   std::array<Bone, 4> bones_{};
+  // The components an IK pass calls, kept between passes (every animator runs one a frame);
+  // a pass started from inside one makes its own.
+  std::vector<Component*> ikReceivers_;
   std::set<const AnimatorTransition*> broken_;
   mutable std::set<std::string> warned_;
 };

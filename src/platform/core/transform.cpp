@@ -24,8 +24,25 @@ void Transform::Recompute() const {
 
 void Transform::Changed() {
   changeStamp_ = ++latestStamp_;
+  if (reportsChanges_) RaiseSubtreeStamp();
   if (!worldValid_) return;
   ForgetWorldPlacement();
+}
+
+void Transform::RaiseSubtreeStamp() {
+  const uint64_t stamp = ++latestSubtreeStamp_;
+  for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
+}
+
+void Transform::ReportChangesUp() {
+  std::vector<Transform*> stack{this};
+  while (!stack.empty()) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    t->reportsChanges_ = true;
+    for (Transform* c : t->children_)
+      if (!c->reportsChanges_) stack.push_back(c);
+  }
 }
 
 void Transform::ForgetWorldPlacement() {
@@ -92,11 +109,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion wr = rotation();
   Vector3 ws = lossyScale();
   if (parent_) {
+    parent_->NoteSubtreeChange();
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  if (parent_ && parent_->reportsChanges_ && !reportsChanges_) ReportChangesUp();
   Changed();
   if (worldPositionStays) {
     SetPosition(wp);
@@ -153,6 +172,7 @@ void Transform::SetAsLastSibling() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.push_back(this);
+  NoteSubtreeChange();
 }
 
 void Transform::SetAsFirstSibling() {
@@ -160,6 +180,7 @@ void Transform::SetAsFirstSibling() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.insert(sib.begin(), this);
+  NoteSubtreeChange();
 }
 
 }  // namespace engine

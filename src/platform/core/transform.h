@@ -88,6 +88,21 @@ class Transform {
   // for what worldChangeStamp reads ahead of the read, which is otherwise a wait on memory.
   void PrefetchWorldChangeStamp() const { __builtin_prefetch(&worldValid_); }
 
+  // Changes anywhere below a transform that reports them, for a pass that wants to know
+  // whether a whole tree stood still (the interface's layout): a placement, a parent, the
+  // children or their order, an object switched on or off, a component added, removed,
+  // enabled or disabled. Marks this transform and everything below it, and whatever is put
+  // below it later.
+  void ReportChangesUp();
+  bool reportsChanges() const { return reportsChanges_; }
+  // The stamp of the latest change here or below (0: none since it began to report).
+  uint64_t subtreeChangeStamp() const { return subtreeStamp_; }
+  // What changes held outside the transform call (an object's activation and components,
+  // an interface rectangle's size): raises the stamp here and above when this one reports.
+  void NoteSubtreeChange() {
+    if (reportsChanges_) RaiseSubtreeStamp();
+  }
+
  private:
   struct WorldPlacement {
     uint64_t stamp = 0;  // first: read with worldValid_ just before it
@@ -110,6 +125,7 @@ class Transform {
   // never has one kept below it, so the walk stops at the first one already forgotten.
   void Changed();
   void ForgetWorldPlacement();
+  void RaiseSubtreeStamp();
 
   friend class GameObject;
   friend class World;
@@ -123,6 +139,9 @@ class Transform {
   mutable WorldPlacement world_;
   uint64_t changeStamp_ = 0;
   static inline uint64_t latestStamp_ = 0;
+  bool reportsChanges_ = false;
+  uint64_t subtreeStamp_ = 0;
+  static inline uint64_t latestSubtreeStamp_ = 0;
 };
 
 }  // namespace engine

@@ -184,6 +184,7 @@ void World::MoveSubtree(GameObject& root, Scene& target) {
 
 void World::OnAttached(Component& c) {
   c.serial_ = NextSerial();
+  c.gameObject_->transform_.NoteSubtreeChange();
   registry_.push_back(&c);
   const uint8_t hooks = c.frameHookMask();
   if (hooks & kHookFixedUpdate) fixedUpdaters_.push_back(&c);
@@ -215,9 +216,13 @@ void World::Refresh(Component& c) {
   }
 }
 
-void World::OnEnabledChanged(Component& c) { Refresh(c); }
+void World::OnEnabledChanged(Component& c) {
+  c.gameObject_->transform_.NoteSubtreeChange();
+  Refresh(c);
+}
 
 void World::OnActiveChanged(GameObject& o) {
+  o.transform_.NoteSubtreeChange();
   bool parentActive = !o.transform_.parent_ || o.transform_.parent_->gameObject().activeInHierarchy_;
   RefreshSubtree(o, parentActive);
 }
@@ -262,7 +267,10 @@ void World::DestroyComponentNow(Component& c) {
   }
   bool wasAwake = c.awoken_;
   c.destroyed_ = true;  // left in the registry until the next compaction
-  if (c.gameObject_) c.gameObject_->lookups_.clear();
+  if (c.gameObject_) {
+    c.gameObject_->lookups_.clear();
+    c.gameObject_->transform_.NoteSubtreeChange();
+  }
   compactionDue_ = true;
   CancelTimedCalls(c, nullptr);
   StopSequences(c);
@@ -278,6 +286,7 @@ void World::DestroyNow(GameObject& o) {
   for (auto& c : o.components_) DestroyComponentNow(*c);
   o.activeInHierarchy_ = false;
   if (o.transform_.parent_) {
+    o.transform_.NoteSubtreeChange();
     auto& sib = o.transform_.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &o.transform_), sib.end());
     o.transform_.parent_ = nullptr;

@@ -92,6 +92,7 @@ void Mesh::Clear() {
   uv.clear();
   colors.clear();
   triangles.clear();
+  clusters.clear();
   MarkModified();
 }
 
@@ -144,6 +145,15 @@ void Mesh::Realize() {
   MarkModified();
 }
 
+void Mesh::SetLowerDetail(std::shared_ptr<Mesh> mesh, float fromDistance) {
+  auto same = [&](const LowerDetail& d) { return d.fromDistance == fromDistance; };
+  lowerDetails_.erase(std::remove_if(lowerDetails_.begin(), lowerDetails_.end(), same), lowerDetails_.end());
+  if (!mesh || mesh.get() == this) return;
+  lowerDetails_.push_back({std::move(mesh), fromDistance});
+  std::sort(lowerDetails_.begin(), lowerDetails_.end(),
+            [](const LowerDetail& a, const LowerDetail& b) { return a.fromDistance < b.fromDistance; });
+}
+
 std::string Mesh::Validate() const {
   if (triangles.size() % 3 != 0)
     return "triangle list has " + std::to_string(triangles.size()) + " indices, not a multiple of 3";
@@ -157,6 +167,11 @@ std::string Mesh::Validate() const {
              " vertices";
     return {};
   };
+  for (const Cluster& c : clusters)
+    if (c.firstIndex < 0 || c.indexCount < 0 || c.firstIndex % 3 != 0 || c.indexCount % 3 != 0 ||
+        static_cast<size_t>(c.firstIndex) + static_cast<size_t>(c.indexCount) > triangles.size())
+      return "cluster of indices " + std::to_string(c.firstIndex) + " + " + std::to_string(c.indexCount) +
+             " is not whole triangles of the " + std::to_string(triangles.size()) + " indices";
   if (auto e = check(normals.size(), "normals"); !e.empty()) return e;
   if (auto e = check(uv.size(), "uv"); !e.empty()) return e;
   return check(colors.size(), "colors");

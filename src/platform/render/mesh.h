@@ -22,6 +22,16 @@ class Mesh {
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int32_t> triangles; // three vertex indices per triangle
 
+  // Stretches of the triangle list with their own bounds (in the mesh's space), for a mesh
+  // merged from things spread over a large area: the drawer skips the stretches out of view.
+  // Empty: the mesh is drawn whole. Whoever fills the arrays fills these.
+  struct Cluster {
+    int firstIndex = 0;
+    int indexCount = 0;
+    Bounds bounds;
+  };
+  std::vector<Cluster> clusters;
+
   int vertexCount() const { return static_cast<int>(vertices.size()); }
   int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
   const Bounds& bounds() const { return bounds_; }
@@ -46,6 +56,17 @@ class Mesh {
   void Realize();
   bool deferred() const { return static_cast<bool>(fill_); }
 
+  // Coarser stand-ins of the same shape, drawn in its place from a distance on (metres as a
+  // 60-degree view 720 pixels high sees them; the drawer converts its own view's). Nearest
+  // first; a stand-in may be deferred.
+  struct LowerDetail {
+    std::shared_ptr<Mesh> mesh;
+    float fromDistance = 0;
+  };
+  const std::vector<LowerDetail>& lowerDetails() const { return lowerDetails_; }
+  // Adds a stand-in, or replaces the one from the same distance (a null mesh removes it).
+  void SetLowerDetail(std::shared_ptr<Mesh> mesh, float fromDistance);
+
   // Generators, centred on the origin.
   static std::shared_ptr<Mesh> Box(const Vector3& size = Vector3::one());
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int longitudeSegments = 24, int latitudeRings = 16);
@@ -63,6 +84,7 @@ class Mesh {
   Bounds bounds_;
   uint64_t version_ = 1;
   std::function<void(Mesh&)> fill_;
+  std::vector<LowerDetail> lowerDetails_;
 };
 
 }  // namespace engine

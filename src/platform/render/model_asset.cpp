@@ -364,7 +364,16 @@ GameObject& InstantiateModelNode(const ModelAsset& model, int index, Transform* 
   o.transform().SetLocalPosition(node.position);
   o.transform().SetLocalRotation(node.rotation);
   o.transform().SetLocalScale(node.scale);
-  if (node.mesh >= 0) AddMeshRenderer(o, Recoloured(model.meshes[static_cast<size_t>(node.mesh)], look), ModelMaterial());
+  if (node.mesh >= 0) {
+    std::shared_ptr<Mesh> mesh = Recoloured(model.meshes[static_cast<size_t>(node.mesh)], look);
+    for (const ModelDetail& detail : look.lowerDetails) {
+      const ModelNode* coarse = detail.model ? detail.model->FindNode(node.name) : nullptr;
+      if (coarse && coarse->mesh >= 0)
+        mesh->SetLowerDetail(Recoloured(detail.model->meshes[static_cast<size_t>(coarse->mesh)], look),
+                             detail.fromDistance);
+    }
+    AddMeshRenderer(o, std::move(mesh), ModelMaterial());
+  }
   for (int child : node.children) InstantiateModelNode(model, child, &o.transform(), look);
   return o;
 }

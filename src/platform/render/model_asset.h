@@ -82,9 +82,20 @@ std::shared_ptr<const ModelAsset> SharedModel(const std::string& fileName, std::
 // The material model meshes are drawn with (vertex colours, surfaces from uv), shared.
 std::shared_ptr<Material> ModelMaterial();
 
-// What changes in one copy of a model: materials to recolour (by glTF material name).
+class ModelAsset;
+
+// A coarser copy of a model (the same node names, fewer triangles) whose meshes are drawn in
+// place of the full one's from `fromDistance` on (see Mesh::SetLowerDetail).
+struct ModelDetail {
+  std::shared_ptr<const ModelAsset> model;
+  float fromDistance = 0;
+};
+
+// What changes in one copy of a model: materials to recolour (by glTF material name), and
+// the stand-ins it is drawn with from afar (recoloured the same way).
 struct ModelLook {
   std::vector<std::pair<std::string, Color>> recolour;
+  std::vector<ModelDetail> lowerDetails = {};
 };
 
 // Makes the objects of node `index` and everything under it as children of `parent` (a root

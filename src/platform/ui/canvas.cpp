@@ -47,6 +47,10 @@ void Canvas::FitToScreen() {
   t.SetPosition({w * 0.5f, h * 0.5f, 0});
   t.SetRotation(Quaternion::identity());
   t.SetLocalScale({s, s, 1});
+  rt.NoteChange(rt.anchorMin_, {0, 0});
+  rt.NoteChange(rt.anchorMax_, {0, 0});
+  rt.NoteChange(rt.pivot_, {0.5f, 0.5f});
+  rt.NoteChange(rt.sizeDelta_, {w / s, h / s});
   rt.anchorMin_ = rt.anchorMax_ = {0, 0};
   rt.pivot_ = {0.5f, 0.5f};
   rt.sizeDelta_ = {w / s, h / s};

@@ -57,7 +57,10 @@ EventSystem& EventSystem::Instance() { return World::current().GetService<EventS
 void EventSystem::Add(Canvas* c) {
   if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
-void EventSystem::Remove(Canvas* c) { canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end()); }
+void EventSystem::Remove(Canvas* c) {
+  canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
+  laidOut_.erase(c);
+}
 void EventSystem::Add(TextMesh* t) {
   if (std::find(textMeshes_.begin(), textMeshes_.end(), t) == textMeshes_.end()) textMeshes_.push_back(t);
 }
@@ -70,12 +73,14 @@ void EventSystem::AddLayoutHook(Component* c) {
   auto& list = layoutHooks_[&c->gameObject()];
   if (std::find_if(list.begin(), list.end(), [c](const Hook& h) { return h.component == c; }) == list.end())
     list.push_back({c, dynamic_cast<LayoutHook*>(c)});
+  ++hookRegistrations_;
 }
 void EventSystem::RemoveLayoutHook(Component* c) {
   auto it = layoutHooks_.find(&c->gameObject());
   if (it == layoutHooks_.end()) return;
   std::erase_if(it->second, [c](const Hook& h) { return h.component == c; });
   if (it->second.empty()) layoutHooks_.erase(it);
+  ++hookRegistrations_;
 }
 void EventSystem::Remove(TextMesh* t) {
   textMeshes_.erase(std::remove(textMeshes_.begin(), textMeshes_.end(), t), textMeshes_.end());
@@ -98,42 +103,75 @@ void EventSystem::Layout() {
   std::vector<Pending>& stack = nested ? ownStack : layoutStack_;
   std::vector<Canvas*>& roots = nested ? ownRoots : layoutRoots_;
   layingOut_ = true;
-  stack.clear();
   roots.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && IsDrawRoot(*c)) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (size_t i = 0; i < roots.size(); ++i) {
-    Canvas* c = roots[i];
+
+  Surroundings now;
+  now.width = ScreenSize::width();
+  now.height = ScreenSize::height();
+  now.safe = SafeAreaRect(now.width, now.height);
+  now.reserved = ScreenCover::Instance().Reserved();
+  now.hookSettings = layoutHooks_.size();
+  for (const auto& [object, hooks] : layoutHooks_)
+    for (const Hook& h : hooks) now.hookSettings = now.hookSettings * 1099511628211ull ^ h.hook->SettingsKey();
+  now.hookRegistrations = hookRegistrations_;
+  const bool sameSurroundings = now == surroundings_;
+  if (!sameSurroundings) surroundings_ = std::move(now);
+
+  for (Canvas* c : roots) {
     if (!c->isRootCanvas()) continue;
-    c->FitToScreen();
     Transform& root = c->transform();
-    stack.push_back({&root, {}});
-    while (!stack.empty()) {
-      Pending at = stack.back();
-      stack.pop_back();
-      GameObject& o = at.t->gameObject();
-      if (!o.activeInHierarchy()) continue;
-      Rect own;
-      if (auto* rt = o.GetComponent<RectTransform>()) {
-        const std::vector<Hook>* hooks = nullptr;
-        if (!layoutHooks_.empty())
-          if (auto h = layoutHooks_.find(&o); h != layoutHooks_.end()) hooks = &h->second;
-        if (at.t == &root) {
-          own = rt->rect();
-        } else {
-          if (hooks)
-            for (const Hook& h : *hooks) h.hook->FitSelf(*rt, at.parentRect);
-          own = rt->SyncWithin(at.parentRect);
-        }
-        if (hooks)
-          for (const Hook& h : *hooks) h.hook->ArrangeChildren(*rt, own);
-      }
-      const auto& kids = at.t->children();
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, own});
+    if (!root.reportsChanges()) root.ReportChangesUp();
+    const float scale = c->scaleFactor();
+    const uint64_t serial = c->gameObject().serial();
+    auto record = laidOut_.find(c);
+    const bool standsStill = sameSurroundings && record != laidOut_.end() && record->second.serial == serial &&
+                             record->second.treeStamp == root.subtreeChangeStamp() &&
+                             record->second.placeStamp == root.worldChangeStamp() && record->second.scale == scale;
+    if (standsStill) {
+      ++skippedLayouts_;
+      if (!checkSkippedLayouts) continue;
     }
+    LayOutTree(*c, stack);
+    if (standsStill && root.subtreeChangeStamp() != record->second.treeStamp) {
+      ++missedLayoutChanges_;
+      Debug::LogError("layout: the tree of " + Q(c->gameObject()) + " changed in a pass it would have skipped");
+    }
+    laidOut_[c] = {serial, root.subtreeChangeStamp(), root.worldChangeStamp(), scale};
   }
   layingOut_ = nested;
+}
+
+void EventSystem::LayOutTree(Canvas& c, std::vector<Pending>& stack) {
+  c.FitToScreen();
+  Transform& root = c.transform();
+  stack.clear();
+  stack.push_back({&root, {}});
+  while (!stack.empty()) {
+    Pending at = stack.back();
+    stack.pop_back();
+    GameObject& o = at.t->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    Rect own;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+      const std::vector<Hook>* hooks = nullptr;
+      if (!layoutHooks_.empty())
+        if (auto h = layoutHooks_.find(&o); h != layoutHooks_.end()) hooks = &h->second;
+      if (at.t == &root) {
+        own = rt->rect();
+      } else {
+        if (hooks)
+          for (const Hook& h : *hooks) h.hook->FitSelf(*rt, at.parentRect);
+        own = rt->SyncWithin(at.parentRect);
+      }
+      if (hooks)
+        for (const Hook& h : *hooks) h.hook->ArrangeChildren(*rt, own);
+    }
+    const auto& kids = at.t->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back({*it, own});
+  }
 }
 
 std::string EventSystem::WhyNoInput(const GameObject& o) {
@@ -348,6 +386,7 @@ void EventSystem::OnPointerEvent(const PointerEvent& e) {
 }
 
 void EventSystem::OnSceneUnloading(Scene& s) {
+  std::erase_if(laidOut_, [&s](const auto& entry) { return entry.first->gameObject().scene() == &s; });
   std::erase_if(layoutHooks_, [&s](const auto& entry) { return entry.first->scene() == &s; });
   for (auto& [id, p] : pointers_) {
     if (p.data.pointerPress && p.data.pointerPress->scene() == &s) {

@@ -116,8 +116,17 @@ class EventSystem : public Service, public PointerListener {
   std::vector<Canvas*> CanvasesInDrawOrder() const;
   const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
   // Places root canvases over the screen and brings rectangles in line (done before each
-  // hit test and draw list; exposed for the drawer and tests).
+  // hit test and draw list; exposed for the drawer and tests). A canvas's tree is laid out
+  // again only when something in it changed since its last pass (transform.h's subtree
+  // stamp: placements, parents, activation, components, rectangles), or what a pass reads
+  // from outside it did: the screen, its scale, the safe area, the reserved ad places, or a
+  // layout hook's settings. A pass over a tree that stood still would change nothing.
   void Layout();
+  // For tests: lay out the trees that look unchanged anyway, and count (and log) each that
+  // did change, which would mean a change the stamps missed.
+  bool checkSkippedLayouts = false;
+  int64_t skippedLayouts() const { return skippedLayouts_; }
+  int64_t missedLayoutChanges() const { return missedLayoutChanges_; }
 
   // PointerListener.
   void BeginInputFrame() override;
@@ -164,6 +173,31 @@ class EventSystem : public Service, public PointerListener {
   std::vector<Pending> layoutStack_;
   std::vector<Canvas*> layoutRoots_;
   bool layingOut_ = false;
+  void LayOutTree(Canvas& c, std::vector<Pending>& stack);
+  // What a pass reads from outside the trees.
+  struct Surroundings {
+    int width = -1, height = -1;
+    Rect safe;
+    std::vector<Rect> reserved;
+    uint64_t hookSettings = 0;
+    uint64_t hookRegistrations = 0;
+    bool operator==(const Surroundings& o) const {
+      return width == o.width && height == o.height && safe == o.safe && reserved == o.reserved &&
+             hookSettings == o.hookSettings && hookRegistrations == o.hookRegistrations;
+    }
+  };
+  Surroundings surroundings_;
+  // Each root canvas's tree as its last pass left it.
+  struct LaidOut {
+    uint64_t serial = 0;       // the canvas object's, so one made at a freed address is not taken for it
+    uint64_t treeStamp = 0;    // the root's subtree stamp after the pass
+    uint64_t placeStamp = 0;   // the root's world placement stamp (what holds the canvas)
+    float scale = 0;
+  };
+  std::unordered_map<const Canvas*, LaidOut> laidOut_;
+  uint64_t hookRegistrations_ = 0;
+  int64_t skippedLayouts_ = 0;
+  int64_t missedLayoutChanges_ = 0;
   std::map<int, PointerState> pointers_;
   InputSystem* input_ = nullptr;
 };

@@ -30,6 +30,7 @@ class FlowLayout : public Component, public LayoutHook {
   bool avoidCovers = true;
 
   void ArrangeChildren(RectTransform& self, const Rect& ownRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(columns, maxColumns, spacing, padding, avoidCovers); }
 
   // How the last pass placed the block: the free part chosen and the scale (tests, dump).
   Rect chosenArea() const { return chosen_; }

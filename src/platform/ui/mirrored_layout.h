@@ -18,6 +18,7 @@ class MirroredLayout : public Component, public LayoutHook {
   void OnDisable() override { UnregisterLayoutHook(*this); }
   bool mirrored = false;
   void ArrangeChildren(RectTransform& self, const Rect& ownRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(mirrored); }
 
  private:
   std::unordered_set<const Transform*> flipped_;

@@ -79,18 +79,22 @@ Vector2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchorMin(const Vector2& v) {
   AdoptTransformMoves();
+  NoteChange(anchorMin_, v);
   anchorMin_ = v;
   WriteLocalPosition();
 }
 
 void RectTransform::SetAnchorMax(const Vector2& v) {
   AdoptTransformMoves();
+  NoteChange(anchorMax_, v);
   anchorMax_ = v;
   WriteLocalPosition();
 }
 
 void RectTransform::SetAnchors(const Vector2& mn, const Vector2& mx) {
   AdoptTransformMoves();
+  NoteChange(anchorMin_, mn);
+  NoteChange(anchorMax_, mx);
   anchorMin_ = mn;
   anchorMax_ = mx;
   WriteLocalPosition();
@@ -98,19 +102,28 @@ void RectTransform::SetAnchors(const Vector2& mn, const Vector2& mx) {
 
 void RectTransform::SetPivot(const Vector2& v) {
   AdoptTransformMoves();
+  NoteChange(pivot_, v);
   pivot_ = v;
   WriteLocalPosition();
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
   AdoptTransformMoves();
+  NoteChange(sizeDelta_, v);
   sizeDelta_ = v;
   WriteLocalPosition();
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
+  NoteChange(anchoredPosition_, v);
   anchoredPosition_ = v;
   WriteLocalPosition();
+}
+
+void RectTransform::SetAnchoredPosition(const Vector2& v, const Rect& parentRect) {
+  NoteChange(anchoredPosition_, v);
+  anchoredPosition_ = v;
+  WriteLocalPosition(parentRect);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -122,6 +135,11 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 void RectTransform::Set(const Vector2& aMin, const Vector2& aMax, const Vector2& pos, const Vector2& size, const Vector2& piv) {
+  NoteChange(anchorMin_, aMin);
+  NoteChange(anchorMax_, aMax);
+  NoteChange(pivot_, piv);
+  NoteChange(sizeDelta_, size);
+  NoteChange(anchoredPosition_, pos);
   anchorMin_ = aMin;
   anchorMax_ = aMax;
   pivot_ = piv;

@@ -31,6 +31,9 @@ class RectTransform : public Component {
   void SetPivot(const Vector2& v);
   void SetSizeDelta(const Vector2& v);
   void SetAnchoredPosition(const Vector2& v);
+  // The same for a caller that already holds the parent's rect (what the parent's rect()
+  // gives), moving many children of one parent a frame.
+  void SetAnchoredPosition(const Vector2& v, const Rect& parentRect);
   // Sets the size along one axis keeping the anchors (sizeDelta adjusted).
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors, pivot, position and size in one call (what scene builders write).
@@ -78,6 +81,10 @@ class RectTransform : public Component {
   }
   bool LocalPositionIsWritten() const;
   void AdoptTransformMoves(const Rect& parent) const;
+  // A value about to change tells the layout pass its tree has moved (transform.h).
+  void NoteChange(const Vector2& now, const Vector2& next) {
+    if (!(now == next)) transform().NoteSubtreeChange();
+  }
   void WriteLocalPosition() const { WriteLocalPosition(ParentRect()); }
   void WriteLocalPosition(const Rect& parent) const;
 

@@ -35,6 +35,7 @@ class SafeArea : public Component, public LayoutHook {
   // The size the player asked for (1: as designed); it holds as far as the screen has room.
   float scale = 1;
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(fitWidth, fitHeight, uprightFitWidth, scale); }
 
  private:
   std::optional<float> writtenScale_;  // a scale someone else set (a tween) is left alone
@@ -50,6 +51,7 @@ class SafeAnchor : public Component, public LayoutHook {
   float uprightFitWidth = 0;  // as SafeArea's
   bool avoidCovers = true;  // step off the banners reserved on its edge
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(fitWidth, fitHeight, uprightFitWidth, avoidCovers); }
 
  private:
   float StepOffCovers(const RectTransform& self, const Transform& parent, const Rect& safe, const Vector2& at,
@@ -73,6 +75,7 @@ class UprightPlacement : public Component, public LayoutHook {
   Vector2 anchor{0.5f, 0.5f};
   Vector2 position{0, 0};
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(anchor, position); }
 
  private:
   struct Design {

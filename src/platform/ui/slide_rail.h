@@ -18,6 +18,7 @@ class SlideRail : public Component, public LayoutHook {
   float offScreenAt = 10;  // the nearest local y at which a panel rests out of sight
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
   void ArrangeChildren(RectTransform& self, const Rect& ownRect) override;
+  uint64_t SettingsKey() const override { return FoldSettings(offScreenAt); }
 
   float unit() const { return unit_; }
 

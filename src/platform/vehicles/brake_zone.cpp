@@ -50,17 +50,23 @@ BrakeZoneRegistry& BrakeZoneRegistry::Instance() { return World::current().GetSe
 
 void BrakeZoneRegistry::Add(BrakeZoneContainer* c) {
   if (std::find(containers_.begin(), containers_.end(), c) == containers_.end()) containers_.push_back(c);
+  indexDirty_ = true;
 }
 
 void BrakeZoneRegistry::Remove(BrakeZoneContainer* c) {
   containers_.erase(std::remove(containers_.begin(), containers_.end(), c), containers_.end());
+  indexDirty_ = true;
 }
 
 void BrakeZoneRegistry::Add(BrakeZone* z) {
   if (std::find(zones_.begin(), zones_.end(), z) == zones_.end()) zones_.push_back(z);
+  indexDirty_ = true;
 }
 
-void BrakeZoneRegistry::Remove(BrakeZone* z) { zones_.erase(std::remove(zones_.begin(), zones_.end(), z), zones_.end()); }
+void BrakeZoneRegistry::Remove(BrakeZone* z) {
+  zones_.erase(std::remove(zones_.begin(), zones_.end(), z), zones_.end());
+  indexDirty_ = true;
+}
 
 template <typename Counts>
 float BrakeZoneRegistry::Slowest(const Vector3& p, Counts counts) const {
@@ -70,7 +76,72 @@ float BrakeZoneRegistry::Slowest(const Vector3& p, Counts counts) const {
   return limit;
 }
 
+namespace {
+
+constexpr float kCellMetres = 32;
+
+bool CellOf(float x, float z, uint64_t& key) {
+  const float cx = std::floor(x / kCellMetres), cz = std::floor(z / kCellMetres);
+  if (!(std::fabs(cx) < 1e9f) || !(std::fabs(cz) < 1e9f)) return false;  // far off or not a number
+  key = (static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(cx))) << 32) |
+        static_cast<uint32_t>(static_cast<int32_t>(cz));
+  return true;
+}
+
+// How far from its position a zone can hold a point: what Contains lets through its first test.
+float ReachOf(const BrakeZone& z) {
+  const Vector3& s = z.size;
+  const float reach2 = 0.25f * s.x * s.x + s.y * s.y + 0.25f * s.z * s.z;
+  return std::sqrt(reach2 * 1.02f + 0.01f) + 0.01f;
+}
+
+}  // namespace
+
+bool BrakeZoneRegistry::IndexCurrent() const {
+  if (indexDirty_ || indexed_.size() != containers_.size()) return false;
+  for (size_t i = 0; i < indexed_.size(); ++i) {
+    const IndexedContainer& c = indexed_[i];
+    const Transform& t = containers_[i]->transform();
+    if (c.transform != &t || c.treeStamp != t.subtreeChangeStamp() || c.placeStamp != t.worldChangeStamp()) return false;
+  }
+  return true;
+}
+
+void BrakeZoneRegistry::BuildIndex() const {
+  indexed_.clear();
+  cells_.clear();
+  for (const BrakeZoneContainer* c : containers_) {
+    Transform& t = const_cast<Transform&>(c->transform());
+    if (!t.reportsChanges()) t.ReportChangesUp();
+    indexed_.push_back({&t, t.subtreeChangeStamp(), t.worldChangeStamp()});
+  }
+  for (const BrakeZone* z : zones_) {
+    const Transform* parent = z->transform().parent();
+    if (std::none_of(indexed_.begin(), indexed_.end(), [parent](const IndexedContainer& c) { return c.transform == parent; }))
+      continue;
+    const Vector3 at = z->transform().position();
+    const float reach = ReachOf(*z);
+    uint64_t low = 0, high = 0;
+    if (!CellOf(at.x - reach, at.z - reach, low) || !CellOf(at.x + reach, at.z + reach, high)) continue;
+    const int32_t x0 = static_cast<int32_t>(low >> 32), z0 = static_cast<int32_t>(low & 0xffffffffu);
+    const int32_t x1 = static_cast<int32_t>(high >> 32), z1 = static_cast<int32_t>(high & 0xffffffffu);
+    for (int32_t x = x0; x <= x1; ++x)
+      for (int32_t zc = z0; zc <= z1; ++zc)
+        cells_[(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(zc)].push_back(z);
+  }
+  indexDirty_ = false;
+}
+
 float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
+  uint64_t key = 0;
+  if (CellOf(p.x, p.z, key)) {
+    if (!IndexCurrent()) BuildIndex();
+    float limit = kNoSpeedLimit;
+    if (auto cell = cells_.find(key); cell != cells_.end())
+      for (const BrakeZone* z : cell->second)
+        if (z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
+    return limit;
+  }
   // Only a zone directly under an active container counts.
   return Slowest(p, [this](const Transform* parent) {
     return std::any_of(containers_.begin(), containers_.end(),
@@ -83,6 +154,7 @@ float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p, const BrakeZoneContainer
 }
 
 void BrakeZoneRegistry::OnSceneUnloading(Scene& s) {
+  indexDirty_ = true;
   containers_.erase(std::remove_if(containers_.begin(), containers_.end(),
                                    [&](BrakeZoneContainer* c) { return c->gameObject().scene() == &s; }),
                     containers_.end());

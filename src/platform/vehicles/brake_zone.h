@@ -2,7 +2,9 @@
 // Brake zones: boxes along a route where rivals slow to the zone's speed. A container's
 // children carry the zones; only zones in an active container count, and a rival inside
 // several keeps to the slowest.
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/class_info.h"
@@ -55,6 +57,21 @@ class BrakeZoneRegistry : public Service {
   float Slowest(const Vector3& worldPoint, Counts counts) const;
   std::vector<BrakeZoneContainer*> containers_;
   std::vector<BrakeZone*> zones_;
+
+  // Rivals ask every step, and the zones stand still: the zones that count (directly under
+  // an active container) are kept in square cells on the ground, each zone in every cell its
+  // reach touches. The cells are made again when a zone or container comes or goes, or
+  // anything under a container changes (transform.h's subtree stamps; a zone's fields set
+  // from a script count, code sets them as it builds the track).
+  bool IndexCurrent() const;
+  void BuildIndex() const;
+  struct IndexedContainer {
+    const Transform* transform;
+    uint64_t treeStamp, placeStamp;
+  };
+  mutable bool indexDirty_ = true;
+  mutable std::vector<IndexedContainer> indexed_;
+  mutable std::unordered_map<uint64_t, std::vector<const BrakeZone*>> cells_;
 };
 
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();

@@ -12,16 +12,9 @@ const ClassInfo& WaypointContainer::StaticClass() {
   return info;
 }
 
-const std::vector<Transform*>& WaypointContainer::waypoints() const {
-  const auto& children = transform().children();
-  uint64_t key = children.size() * 1000003ull ^
-                 (children.empty() ? 0 : children.front()->gameObject().serial() * 31 + children.back()->gameObject().serial());
-  if (key != cachedFor_ || cache_.size() != children.size()) {
-    cache_.assign(children.begin(), children.end());
-    cachedFor_ = key;
-  }
-  return cache_;
-}
+// The children themselves: a copy kept beside them would need its own check for changes,
+// and the rivals ask for the route dozens of times a step.
+const std::vector<Transform*>& WaypointContainer::waypoints() const { return transform().children(); }
 
 Vector3 WaypointContainer::PositionOf(int index) const {
   const auto& w = waypoints();

@@ -18,10 +18,6 @@ class WaypointContainer : public Component {
   const std::vector<Transform*>& waypoints() const;
   int count() const { return static_cast<int>(waypoints().size()); }
   Vector3 PositionOf(int index) const;
-
- private:
-  mutable std::vector<Transform*> cache_;
-  mutable uint64_t cachedFor_ = 0;  // child count and first/last child, to see changes
 };
 
 }  // namespace engine

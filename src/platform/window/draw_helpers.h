@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/render/matrix4x4.h"
@@ -43,6 +45,67 @@ inline float MaxScale(const Matrix4x4& m) {
 // A mesh's bounding sphere in the world, tested against a frustum.
 inline bool Visible(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) {
   return f.Sees(model.MultiplyPoint3x4(mesh.bounds().center), mesh.bounds().extents.magnitude() * MaxScale(model));
+}
+
+// Lower-detail meshes are chosen by how large things look: a view's distances are turned into
+// those a 60-degree view kReferenceHeight pixels high would need to show the same pixel size.
+inline constexpr float kReferenceHeight = 720.0f;
+inline constexpr float kReferenceTanHalfFov = 0.57735027f;  // tan(30 degrees)
+
+// Metres of reference distance per metre from `camera`, whose view is `viewHeight` pixels
+// high; an orthographic view shows everything at one scale, so its `flat` distance is that.
+struct DetailScale {
+  float perMetre = 1;
+  float flat = 0;
+  float Of(float metres) const { return metres * perMetre + flat; }
+};
+inline DetailScale DetailScaleOf(bool orthographic, float fieldOfView, float orthographicSize, int viewHeight) {
+  float pixels = kReferenceHeight / static_cast<float>(std::max(1, viewHeight));
+  DetailScale s;
+  if (orthographic) {
+    s.perMetre = 0;
+    s.flat = orthographicSize / kReferenceTanHalfFov * pixels;
+  } else {
+    s.perMetre = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f) / kReferenceTanHalfFov * pixels;
+  }
+  return s;
+}
+
+// The mesh to draw for `mesh` at `referenceDistance`: itself, or its coarsest stand-in whose
+// distance has been reached (made now if it was deferred).
+inline std::shared_ptr<Mesh> DetailAt(const std::shared_ptr<Mesh>& mesh, float referenceDistance) {
+  const std::shared_ptr<Mesh>* chosen = &mesh;
+  for (const Mesh::LowerDetail& d : mesh->lowerDetails())
+    if (d.mesh && referenceDistance >= d.fromDistance) chosen = &d.mesh;
+  if (chosen != &mesh) {
+    (*chosen)->Realize();
+    if ((*chosen)->vertices.empty()) return mesh;
+  }
+  return *chosen;
+}
+
+// A stretch of a mesh's triangle list: first index, index count.
+using IndexRun = std::pair<int, int>;
+
+// What of `mesh` (placed by `model`) to draw: the whole list, or of a clustered mesh only the
+// clusters the frustum sees whose nearest point is within `reach` of `eye`, neighbours joined
+// into one run. Empty when nothing is left.
+inline std::vector<IndexRun> VisibleRuns(const Frustum& f, const Mesh& mesh, const Matrix4x4& model,
+                                         const Vector3& eye = {}, float reach = 1e30f) {
+  std::vector<IndexRun> runs;
+  if (mesh.clusters.empty()) {
+    runs.push_back({0, static_cast<int>(mesh.triangles.size())});
+    return runs;
+  }
+  float scale = MaxScale(model);
+  for (const Mesh::Cluster& c : mesh.clusters) {
+    Vector3 centre = model.MultiplyPoint3x4(c.bounds.center);
+    float radius = c.bounds.extents.magnitude() * scale;
+    if (!f.Sees(centre, radius) || Vector3::Distance(centre, eye) - radius > reach) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == c.firstIndex) runs.back().second += c.indexCount;
+    else runs.push_back({c.firstIndex, c.indexCount});
+  }
+  return runs;
 }
 
 inline std::shared_ptr<Mesh> SharedMeshOf(const Renderer& r) {

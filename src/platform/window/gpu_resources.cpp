@@ -1,5 +1,7 @@
 #include "platform/window/gpu_resources.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 namespace engine {
@@ -165,6 +167,19 @@ void GpuTextureCache::Collect() {
       ++it;
     }
   }
+}
+
+int DrawTriangleRuns(const GpuMesh& gpu, const std::vector<std::pair<int, int>>& runs) {
+  glBindVertexArray(gpu.vao);
+  int triangles = 0;
+  for (const auto& [first, indices] : runs) {
+    int count = std::min(indices, gpu.indexCount - first);
+    if (first < 0 || count <= 0) continue;
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
+    triangles += count / 3;
+  }
+  return triangles;
 }
 
 }  // namespace engine

@@ -21,6 +21,10 @@ struct GpuMesh {
   bool drawable = false;  // false for a malformed mesh (reported once)
 };
 
+// Draws stretches of a mesh's triangle list (first index, index count) with its vertex array
+// bound; returns the triangles drawn.
+int DrawTriangleRuns(const GpuMesh& gpu, const std::vector<std::pair<int, int>>& runs);
+
 class GpuMeshCache {
  public:
   GpuMeshCache() = default;

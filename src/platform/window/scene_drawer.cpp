@@ -59,9 +59,14 @@ bool SceneDrawer::Init(std::string& error) {
   if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
   for (int look = 0; look < kSkyLooks; ++look) {
-    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(look == kSkyTextured) +
-                          "\n#define SKY_CLOUDS " + std::to_string(look == kSkyClouds) + "\n";
-    if (!skyPrograms_[look].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
+    // Appended piece by piece: GCC 12 warns (falsely) of a bound overrun on a chain of + here.
+    std::string source = "#version 330 core\n#define SKY_TEXTURE ";
+    source += look == kSkyTextured ? "1" : "0";
+    source += "\n#define SKY_CLOUDS ";
+    source += look == kSkyClouds ? "1" : "0";
+    source += "\n";
+    source += shaders::kSkyFragment;
+    if (!skyPrograms_[look].Build("sky", shaders::kSkyVertex, source.c_str(), error))
       return false;
   }
   glGenVertexArrays(1, &skyVao_);
@@ -124,7 +129,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   shadowMode_ = 0;
   clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
-    shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
+    stats_.shadowTriangles = shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
     shadowMode_ = settings.shadowMode;
     stats_.shadowPass = true;
   }
@@ -202,6 +207,8 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   eye_ = eye;
   sky_ = SkyOf(camera);
   drawDistance_ = camera.orthographic ? 1e9f : settings.drawDistance;
+  const draw::DetailScale detail =
+      draw::DetailScaleOf(camera.orthographic, camera.verticalFieldOfView(), camera.verticalOrthographicSize(), vh);
   std::vector<MeshJob> opaque, transparent;
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
@@ -217,11 +224,22 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     float limit = settings.drawDistance;
     if (float layer = RenderSettings::layerCullDistance(item.layer); layer > 0)
       limit = std::min(limit, layer * settings.layerCullScale);
-    if (!camera.orthographic && distance - model.MultiplyVector(mesh->bounds().extents).magnitude() > limit) {
+    float nearest = std::max(0.0f, distance - model.MultiplyVector(mesh->bounds().extents).magnitude());
+    if (!camera.orthographic && nearest > limit) {
       ++stats_.culled;
       continue;
     }
-    MeshJob job{mesh, m, item.renderer, model, distance};
+    // Far away (or small on the map) a coarser stand-in looks the same; its nearest point
+    // decides, so a long piece reaching up to the camera keeps its detail.
+    std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(nearest));
+    // Of a mesh merged over a large area, only the stretches in view and reach.
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, eye, camera.orthographic ? 1e30f : limit);
+    if (runs.empty()) {
+      ++stats_.culled;
+      continue;
+    }
+    if (drawn != mesh) ++stats_.lowerDetail;
+    MeshJob job{std::move(drawn), m, item.renderer, model, distance, std::move(runs)};
     (draw::IsTransparent(*m) ? transparent : opaque).push_back(std::move(job));
   }
   glEnable(GL_DEPTH_TEST);
@@ -385,11 +403,9 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
     }
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
     ++stats_.meshes;
     if (shadowed) ++stats_.shadowedMeshes;
-    stats_.triangles += gpu->indexCount / 3;
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/render_system.h"
+#include "platform/window/draw_helpers.h"
 #include "platform/window/draw_settings.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/mesh_programs.h"
@@ -31,10 +32,12 @@ struct SceneDrawStats {
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
   int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
+  int lowerDetail = 0;   // mesh draws that used a coarser stand-in
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
   int texts = 0;         // 3D texts
   bool shadowPass = false;
+  int shadowTriangles = 0;  // drawn into the shadow map
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
   double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
@@ -65,6 +68,7 @@ class SceneDrawer {
     const Renderer* renderer;
     Matrix4x4 model;
     float distance;
+    std::vector<draw::IndexRun> runs;  // of the mesh's triangle list
   };
   struct SkyLook {
     const Material* material = nullptr;

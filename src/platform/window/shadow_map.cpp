@@ -9,6 +9,9 @@ namespace engine {
 
 namespace {
 constexpr float kDepthRange = 600.0f;  // light-space depth kept on each side of the shadowed area
+// How far towards the sun a caster may stand from the shadowed area and still shade it: the
+// tallest props and the gantry, at the lowest sun, stay well within this.
+constexpr float kCasterReach = 120.0f;
 }
 
 ShadowMap::~ShadowMap() {
@@ -36,7 +39,7 @@ void ShadowMap::Ensure(int size) {
   size_ = size;
 }
 
-void ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings,
+int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings,
                        GpuMeshCache& meshes, const Placement& placement) {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
@@ -73,23 +76,37 @@ void ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Dra
   glDisable(GL_CULL_FACE);
   program_.Use();
   program_.Set("uLightMatrix", matrix_);
+  // Receivers are in the map wherever they stand in its whole depth; see Reaches.
   frustum_ = draw::Frustum::Of(matrix_);
+  // Casters are looked for only near the shadowed area and between it and the sun: the
+  // map's whole depth would take in dressing hundreds of metres away along the light.
+  Matrix4x4 reach = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                     depth - radius - kCasterReach, depth + radius);
+  draw::Frustum frustum = draw::Frustum::Of(reach * lightView);
+  // A texel of the map is as large as a pixel of the reference view this far away: casters
+  // draw their coarser stand-ins by that distance.
+  draw::DetailScale detail;
+  detail.perMetre = 0;
+  detail.flat = texelWorld * draw::kReferenceHeight / (2.0f * draw::kReferenceTanHalfFov);
+  int triangles = 0;
   for (const MeshDrawItem& item : RenderSystem::Instance().CollectMeshes(&camera)) {
     if (item.renderer->shadowCastingMode == ShadowCastingMode::Off || draw::IsTransparent(*item.materials.front()))
       continue;
     std::shared_ptr<Mesh> mesh = draw::SharedMeshOf(*item.renderer);
     if (!mesh) continue;
     Matrix4x4 model = placement(item);
-    if (!draw::Visible(frustum_, *mesh, model)) continue;
-    const GpuMesh* gpu = meshes.Get(mesh);
+    if (!draw::Visible(frustum, *mesh, model)) continue;
+    std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(0));
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model);
+    const GpuMesh* gpu = runs.empty() ? nullptr : meshes.Get(drawn);
     if (!gpu) continue;
     program_.Set("uModel", model);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    triangles += DrawTriangleRuns(*gpu, runs);
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return triangles;
 }
 
 }  // namespace engine

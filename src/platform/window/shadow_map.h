@@ -23,8 +23,9 @@ class ShadowMap {
   ~ShadowMap();
 
   bool Init(std::string& error);
-  // Draws the casters the camera's layers hold; the framebuffer bound before is bound again.
-  void Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings, GpuMeshCache& meshes,
+  // Draws the casters the camera's layers hold that can shade the area; the framebuffer bound
+  // before is bound again. Returns the triangles drawn.
+  int Render(const Camera& camera, const Vector3& sunTravel, const DrawSettings& settings, GpuMeshCache& meshes,
               const Placement& placement);
 
   // World to shadow-map clip space, the depth texture, and one texel in texture units.

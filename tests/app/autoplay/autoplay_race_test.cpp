@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/vehicles/touch_button.h"
 #include "platform/prefs/player_prefs.h"
@@ -178,6 +179,34 @@ TEST_F(AutoplayRace, AnUndecidedRaceStopsAtTheTimeLimit) {
   EXPECT_EQ(report.laps, 2);
   EXPECT_FALSE(session->Continue(error));
   EXPECT_NE(error.find("no result panel"), std::string::npos) << error;
+}
+
+// Layout passes are left out while a canvas's tree stands still. Over a whole race, its
+// result panel and the next race's start, each one left out is run anyway here: none may
+// change anything, or a change went unnoticed and the interface would lag behind it.
+TEST_F(AutoplayRace, LayoutPassesLeftOutOverARaceAndItsPanelsWouldHaveChangedNothing) {
+  game::GameManager::ResetForNewRun();
+  RuntimeOptions ro;
+  ro.memoryPrefs = true;
+  ro.echoLog = false;
+  std::string error;
+  runtime = Runtime::Open(ro, error);
+  ASSERT_TRUE(runtime) << error;
+  engine::EventSystem& events = engine::EventSystem::Instance();
+  events.checkSkippedLayouts = true;
+  AutoplaySettings s;
+  s.level = 0;
+  session = std::make_unique<AutoplaySession>(runtime->world(), s);
+  ASSERT_TRUE(session->ReachMainMenu(error) && session->LoadRace(error)) << error;
+  RaceReport report;
+  ASSERT_TRUE(session->RunRace(report, error)) << error;
+  ASSERT_TRUE(session->Continue(error)) << error;
+  WaitForRace();
+  RunTo(6);
+  EXPECT_EQ(&engine::EventSystem::Instance(), &events);
+  EXPECT_EQ(events.missedLayoutChanges(), 0);
+  // Most passes over a race find the interface as they left it.
+  EXPECT_GT(events.skippedLayouts(), static_cast<int64_t>(report.simSeconds * 60));
 }
 
 }  // namespace

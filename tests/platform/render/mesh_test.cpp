@@ -45,6 +45,37 @@ TEST(Mesh, GeneratorsAreWellFormedAndFaceOutward) {
   }
 }
 
+TEST(Mesh, ClustersMustBeWholeTrianglesOfTheList) {
+  Mesh m;
+  m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  m.triangles = {0, 1, 2, 0, 2, 1};
+  m.clusters = {{0, 3, {}}, {3, 3, {}}};
+  EXPECT_EQ(m.Validate(), "");
+  for (Mesh::Cluster bad : {Mesh::Cluster{3, 6, {}}, Mesh::Cluster{-3, 3, {}}, Mesh::Cluster{1, 3, {}},
+                            Mesh::Cluster{0, 4, {}}}) {
+    m.clusters = {bad};
+    EXPECT_NE(m.Validate().find("cluster of indices " + std::to_string(bad.firstIndex)), std::string::npos)
+        << bad.firstIndex << " + " << bad.indexCount;
+  }
+  m.Clear();
+  EXPECT_TRUE(m.clusters.empty());
+}
+
+TEST(Mesh, ALowerDetailFromTheSameDistanceReplacesTheOneBefore) {
+  auto m = Mesh::Sphere();
+  auto a = Mesh::Box(), b = Mesh::Box(), c = Mesh::Box();
+  m->SetLowerDetail(a, 50);
+  m->SetLowerDetail(b, 20);
+  m->SetLowerDetail(c, 50);
+  ASSERT_EQ(m->lowerDetails().size(), 2u);
+  EXPECT_EQ(m->lowerDetails()[0].mesh, b);  // nearest first
+  EXPECT_EQ(m->lowerDetails()[1].mesh, c);
+  m->SetLowerDetail(nullptr, 20);
+  m->SetLowerDetail(m, 80);  // never itself
+  ASSERT_EQ(m->lowerDetails().size(), 1u);
+  EXPECT_EQ(m->lowerDetails()[0].mesh, c);
+}
+
 TEST(Mesh, ValidateNamesWhatIsWrong) {
   Mesh m;
   m.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -1,6 +1,8 @@
 #include "platform/vehicles/brake_zone.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "vehicle_fixture.h"
 
@@ -79,6 +81,56 @@ TEST_F(Fixture, RivalsKeepToTheSlowestZoneOfTheActiveContainers) {
   EXPECT_EQ(registry.SpeedLimitAt({0, 1, 12}), 120);
   b1->SetActive(false);
   EXPECT_EQ(registry.SpeedLimitAt({0, 1, 12}), kNoSpeedLimit);
+}
+
+// The registry keeps its zones in cells on the ground. Whatever moves, its answer must stay
+// what asking every counting zone gives: a zone on a cell's edge, one moved, added or taken
+// out of its container, and the container itself moved.
+TEST_F(Fixture, TheRegistryAnswersAsEveryZoneWouldAsZonesAndContainersMove) {
+  GameObject *b1 = nullptr, *loose = nullptr;
+  std::vector<GameObject*> zones;
+  Build([&] {
+    b1 = &GameObject::Create("B1");
+    b1->AddComponent<BrakeZoneContainer>();
+    zones.push_back(&Zone(*b1, {0, 0, 0}, 0, 120));
+    zones.push_back(&Zone(*b1, {31.9f, 0, 64.1f}, 45, 90, {8, 4, 30}));  // across cell edges
+    zones.push_back(&Zone(*b1, {-200, 3, -40}, 170, 60, {20, 6, 90}));
+    loose = &GameObject::Create("Loose");  // not under a container: never counts
+    zones.push_back(&Zone(*loose, {0, 0, 5}, 0, 10));
+  });
+  auto& registry = BrakeZoneRegistry::Instance();
+  auto expected = [&](const Vector3& p) {
+    float limit = kNoSpeedLimit;
+    for (GameObject* z : zones) {
+      auto* zone = z->GetComponent<BrakeZone>();
+      const Transform* parent = z->transform().parent();
+      if (zone && zone->isActiveAndEnabled() && parent == &b1->transform() && b1->activeInHierarchy() && zone->Contains(p))
+        limit = std::min(limit, zone->targetSpeed);
+    }
+    return limit;
+  };
+  auto sweep = [&](const char* after) {
+    int inside = 0;
+    for (float x = -260; x <= 80; x += 3.7f)
+      for (float z = -100; z <= 110; z += 2.9f) {
+        const Vector3 p{x, 1.5f, z};
+        const float want = expected(p);
+        inside += want < kNoSpeedLimit;
+        ASSERT_EQ(registry.SpeedLimitAt(p), want) << after << " at " << x << ", " << z;
+      }
+    EXPECT_GT(inside, 50) << after;
+  };
+  sweep("the first questions");
+  zones[1]->transform().SetPosition({70, 0, 20});
+  sweep("a zone moved");
+  zones.push_back(&Zone(*b1, {60, 0, -60}, 10, 40));
+  sweep("a zone added");
+  zones[2]->transform().SetParent(&loose->transform(), true);
+  sweep("a zone taken out of its container");
+  b1->transform().SetPosition({-25, 0, 12});
+  sweep("the container moved");
+  zones[0]->GetComponent<BrakeZone>()->SetEnabled(false);
+  sweep("a zone switched off");
 }
 
 }  // namespace
