@@ -1,6 +1,8 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -16,9 +18,17 @@ namespace engine {
 
 namespace {
 
+// Whether a component only draws or lays out. Asked for every component above every press
+// and release: worked out once per class.
 bool IsPassive(const Component& c) {
-  return dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) || dynamic_cast<const Canvas*>(&c) ||
-         dynamic_cast<const CanvasGroup*>(&c) || dynamic_cast<const CanvasScaler*>(&c);
+  thread_local std::unordered_map<std::type_index, bool> known;
+  const std::type_index type(typeid(c));
+  if (auto it = known.find(type); it != known.end()) return it->second;
+  const bool passive = dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) ||
+                       dynamic_cast<const Canvas*>(&c) || dynamic_cast<const CanvasGroup*>(&c) ||
+                       dynamic_cast<const CanvasScaler*>(&c);
+  known.emplace(type, passive);
+  return passive;
 }
 
 // A canvas that draws on its own: a root, or a nested one that overrides the sort order.
@@ -134,8 +144,9 @@ void EventSystem::Layout() {
       ++skippedLayouts_;
       if (!checkSkippedLayouts) continue;
     }
+    const uint64_t stampBefore = root.subtreeChangeStamp();  // a hook's nested pass may move `record`
     LayOutTree(*c, stack);
-    if (standsStill && root.subtreeChangeStamp() != record->second.treeStamp) {
+    if (standsStill && root.subtreeChangeStamp() != stampBefore) {
       ++missedLayoutChanges_;
       Debug::LogError("layout: the tree of " + Q(c->gameObject()) + " changed in a pass it would have skipped");
     }

@@ -17,6 +17,7 @@
 #include "platform/physics/internal/mesh_leaf_cache.h"
 #include "platform/physics/internal/overlap_tests.h"
 #include "platform/physics/internal/trigger_overlap.h"
+#include "bumpy_ground.h"
 
 namespace physics_test {
 namespace {
@@ -84,9 +85,12 @@ class Placements {
 TEST(OverlapTests, BoxesAgreeWithProjectingTheirCorners) {
   Placements random(7);
   int overlapping = 0, apart = 0;
-  for (int i = 0; i < 20000; ++i) {
-    const btVector3 ha = random.HalfExtents(), hb = random.HalfExtents();
-    const btTransform a = random.Placement(2), b = random.Placement(2);
+  for (int i = 0; i < 30000; ++i) {
+    // A third of the cases have one box far larger, mostly holding the other whole or
+    // nearly so, as a road's volume holds a bike.
+    const bool large = i % 3 == 2;
+    const btVector3 ha = random.HalfExtents(), hb = large ? random.HalfExtents() * 3 + btVector3(1, 1, 1) : random.HalfExtents();
+    const btTransform a = random.Placement(2), b = random.Placement(large ? 3.5f : 2);
     std::vector<btVector3> normals = Axes(a);
     for (const btVector3& n : Axes(b)) normals.push_back(n);
     const bool expected = !Separated(Corners(ha, a), Axes(a), Corners(hb, b), Axes(b), normals);
@@ -173,27 +177,6 @@ TEST(OverlapTests, ShapesOverlapAcrossShapeKinds) {
   };
   for (const Case& c : cases) EXPECT_EQ(ShapesOverlap(c.a, c.at, c.b, c.bt), c.overlap) << c.what;
 }
-
-// A bumpy ground of many triangles, for shapes riding over it as triggers do on a road.
-struct BumpyGround {
-  explicit BumpyGround(btScalar phase) {
-    auto height = [phase](int x, int z) { return 0.4f * std::sin(0.7f * x + phase) * std::cos(0.5f * z - phase); };
-    for (int x = -10; x < 10; ++x)
-      for (int z = -10; z < 10; ++z) {
-        const btVector3 a(x, height(x, z), z), b(x + 1, height(x + 1, z), z), c(x + 1, height(x + 1, z + 1), z + 1),
-            d(x, height(x, z + 1), z + 1);
-        mesh.addTriangle(a, b, c);
-        mesh.addTriangle(a, c, d);
-        triangles.push_back({a, b, c});
-        triangles.push_back({a, c, d});
-      }
-    shape = std::make_unique<btBvhTriangleMeshShape>(&mesh, true);
-  }
-  std::unique_ptr<MeshLeafCache> leaves = std::make_unique<MeshLeafCache>();
-  btTriangleMesh mesh;
-  std::vector<std::array<btVector3, 3>> triangles;
-  std::unique_ptr<btBvhTriangleMeshShape> shape;
-};
 
 // Whether the shape overlaps any of the ground's triangles, each tested on its own.
 bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, const BumpyGround& ground) {

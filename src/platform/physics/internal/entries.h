@@ -136,4 +136,15 @@ inline BodyEntry* BodyOf(const btCollisionObject* o) {
   return nullptr;
 }
 
+// The shared data of a collider's mesh shape, when the shape is one of the simulation's and
+// walks the shared tree (the one whose leaf caches speak of it).
+inline MeshShapeData* SharedMeshOf(const btCollisionShape& shape) {
+  if (shape.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+  const auto* e = static_cast<const ColliderEntry*>(shape.getUserPointer());
+  if (!e || !e->meshData || !e->meshData->tree) return nullptr;
+  auto& mesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(shape));
+  if (mesh.getOptimizedBvh() != e->meshData->tree->getOptimizedBvh()) return nullptr;
+  return e->meshData.get();
+}
+
 }  // namespace engine::physics_internal

@@ -38,8 +38,12 @@ struct MeshShapeData {
   // table costs more to build than the tree.
   std::unique_ptr<btTriangleInfoMap> edges = std::make_unique<btTriangleInfoMap>();
   bool edgesBuilt = false;
-  // Where triggers on the mesh have been asked about lately (trigger_overlap.cpp).
+  // Where triggers on the mesh have been asked about lately (trigger_overlap.cpp), and
+  // where rays have been cast into it (mesh_ray.cpp): the wheels' short rays ask near the
+  // bikes every step, the triggers' boxes a little wider, each kept apart from the other.
   MeshLeafCache leafCache;
+  // A wheel's ray is thin and moves along the road: a longer box lasts it more steps.
+  MeshLeafCache rayLeafCache{2.5f};
 };
 
 class MeshCache {

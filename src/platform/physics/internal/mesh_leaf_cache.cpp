@@ -2,6 +2,31 @@
 
 namespace engine::physics_internal {
 
+void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
+  const unsigned char* vertexBase;
+  const unsigned char* indexBase;
+  int vertexCount, stride, indexStride, faceCount;
+  PHY_ScalarType vertexType, indexType;
+  const int part = leaf.getPartId();
+  mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faceCount,
+                                        indexType, part);
+  const unsigned char* face = indexBase + leaf.getTriangleIndex() * indexStride;
+  const btVector3& scaling = mesh.getScaling();
+  for (int j = 2; j >= 0; --j) {
+    const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
+                      : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                                                 : reinterpret_cast<const unsigned char*>(face)[j];
+    if (vertexType == PHY_FLOAT) {
+      const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
+      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    } else {
+      const double* v = reinterpret_cast<const double*>(vertexBase + index * stride);
+      out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(), btScalar(v[2]) * scaling.getZ());
+    }
+  }
+  mesh.unLockReadOnlyVertexBase(part);
+}
+
 int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   if (nodes.size() == 0) return 0;
@@ -9,7 +34,7 @@ int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
   return count > 0 && count <= nodes.size() ? count : 0;
 }
 
-const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
+MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
                                                 const unsigned short* qlo, const unsigned short* qhi) {
   if (bvh_ != &bvh) {
     boxes_.clear();
@@ -27,7 +52,7 @@ const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const
   }
   Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
   box.used = clock_;
-  const btVector3 reach(kReach, kReach, kReach);
+  const btVector3 reach(reach_, reach_, reach_);
   bvh.quantizeWithClamp(box.lo, lo - reach, 0);
   bvh.quantizeWithClamp(box.hi, hi + reach, 1);
   // The query's own box lies inside (quantizing keeps order), but rounding is not trusted
@@ -38,6 +63,7 @@ const MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const
   }
   // Bullet's stackless walk: a node whose box misses is skipped with all below it.
   box.leaves.clear();
+  box.lastYes = 0;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const int count = TreeSize(bvh);
   for (int i = 0; i < count;) {

@@ -13,6 +13,10 @@
 
 namespace engine::physics_internal {
 
+// The triangle at a leaf of a mesh's tree, as Bullet's walks hand it on: the indexed
+// vertices times the mesh's scaling.
+void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]);
+
 class MeshLeafCache {
  public:
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
@@ -20,11 +24,17 @@ class MeshLeafCache {
   // a tree that is not quantized (`walked` false then: the caller asks Bullet itself).
   template <typename F>
   bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
+  // The same leaves in no promised order, for a yes-or-no question: the leaf that said yes
+  // last time near here is asked first (a trigger resting on a road meets the same triangle
+  // step after step, often far down the list).
+  template <typename F>
+  bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
 
   // Boxes kept per mesh; the one unused longest makes room.
   static constexpr size_t kBoxes = 24;
-  // How far a kept box reaches past the query that made it, metres.
+  // How far a kept box reaches past the query that made it, metres, unless told otherwise.
   static constexpr btScalar kReach = 1.0f;
+  explicit MeshLeafCache(btScalar reach = kReach) : reach_(reach) {}
 
  private:
   // Nodes in the tree (the root's escape index spans it), or 0 for one not built as expected.
@@ -32,10 +42,12 @@ class MeshLeafCache {
   struct Box {
     unsigned short lo[3], hi[3];
     std::vector<int> leaves;
+    size_t lastYes = 0;  // where in `leaves` AnyLeafIn last found its yes
     uint64_t used = 0;
   };
-  const Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
+  Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
                     const unsigned short* qhi);
+  btScalar reach_;
   const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
   std::vector<Box> boxes_;
   uint64_t clock_ = 0;
@@ -56,6 +68,29 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo
     const btQuantizedBvhNode& leaf = nodes[i];
     if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf))
       return true;
+  }
+  return false;
+}
+
+template <typename F>
+bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
+  auto& tree = const_cast<btOptimizedBvh&>(bvh);
+  walked = false;
+  if (!tree.isQuantized() || TreeSize(bvh) <= 0) return false;
+  walked = true;
+  unsigned short qlo[3], qhi[3];
+  bvh.quantizeWithClamp(qlo, lo, 0);
+  bvh.quantizeWithClamp(qhi, hi, 1);
+  Box* box = BoxFor(bvh, lo, hi, qlo, qhi);
+  const auto& nodes = tree.getQuantizedNodeArray();
+  const size_t n = box->leaves.size();
+  // From the last yes round to just before it.
+  for (size_t k = 0, at = box->lastYes < n ? box->lastYes : 0; k < n; ++k, at = at + 1 < n ? at + 1 : 0) {
+    const btQuantizedBvhNode& leaf = nodes[box->leaves[at]];
+    if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf)) {
+      box->lastYes = at;
+      return true;
+    }
   }
   return false;
 }

@@ -24,15 +24,21 @@ bool BoxesOverlap(const btVector3& halfA, const btTransform& a, const btVector3&
       padded[i][j] = absR[i][j] + kParallel;
     }
 
+  // A box wholly inside the other (a bike in a road's volume, most steps) overlaps it: the
+  // edge axes, most of the work, need not be looked at.
+  bool bInsideA = true, aInsideB = true;
   for (int i = 0; i < 3; ++i) {  // A's faces
     const btScalar rb = halfB[0] * absR[i][0] + halfB[1] * absR[i][1] + halfB[2] * absR[i][2];
     if (std::fabs(t[i]) >= halfA[i] + rb) return false;
+    bInsideA = bInsideA && std::fabs(t[i]) + rb < halfA[i];
   }
   for (int j = 0; j < 3; ++j) {  // B's faces
     const btScalar ra = halfA[0] * absR[0][j] + halfA[1] * absR[1][j] + halfA[2] * absR[2][j];
     const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
     if (std::fabs(along) >= ra + halfB[j]) return false;
+    aInsideB = aInsideB && std::fabs(along) + ra < halfB[j];
   }
+  if (bInsideA || aInsideB) return true;
   for (int i = 0; i < 3; ++i) {  // edge against edge: A's axis i crossed with B's axis j
     const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
     for (int j = 0; j < 3; ++j) {

@@ -37,8 +37,6 @@ int DepthOf(const Transform& t) {
   return depth;
 }
 
-bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.worldChangeStamp() > stamp; }
-
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor) {
   for (size_t i = 0; i < chain.size(); ++i)
     if (chain[i] == ancestor) return static_cast<int>(i);

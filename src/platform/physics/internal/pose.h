@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
-
-namespace engine {
-class Transform;
-}
+#include "platform/core/transform.h"
 
 namespace engine::physics_internal {
 
@@ -31,7 +28,8 @@ Pose WorldPoseOf(const Transform& t);
 // How many parents the transform has.
 int DepthOf(const Transform& t);
 // Whether `t` or any transform above it changed after `stamp` (see Transform::changeStamp).
-bool ChainChangedSince(const Transform& t, uint64_t stamp);
+// Inline: the step asks it of every collider.
+inline bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.worldChangeStamp() > stamp; }
 // Index of `ancestor` in the chain, or -1.
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor);
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/mesh_ray.h"
 #include "platform/physics/internal/simulation.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -97,6 +98,44 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   std::vector<RaycastHit> hits_;
 };
 
+// Bullet's world ray test, step for step (the same objects in the broadphase's order, each
+// tested the same way), except that a mesh collider is cast into from the leaves its mesh
+// keeps near recent rays rather than by walking its whole tree.
+class BroadphaseRay final : public btBroadphaseRayCallback {
+ public:
+  BroadphaseRay(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+      : from_(from), to_(to), result_(result) {
+    fromFrame_.setIdentity();
+    fromFrame_.setOrigin(from);
+    toFrame_.setIdentity();
+    toFrame_.setOrigin(to);
+    btVector3 direction = to - from;
+    direction.normalize();
+    for (int k = 0; k < 3; ++k) {
+      m_rayDirectionInverse[k] = direction[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[k];
+      m_signs[k] = m_rayDirectionInverse[k] < 0;
+    }
+    m_lambda_max = direction.dot(to - from);
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result_.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!result_.needsCollision(o->getBroadphaseHandle())) return true;
+    if (MeshShapeData* mesh = SharedMeshOf(*o->getCollisionShape()))
+      if (RayAgainstMesh(*o, static_cast<const btBvhTriangleMeshShape&>(*o->getCollisionShape()), mesh->rayLeafCache, from_,
+                         to_, result_))
+        return true;
+    btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, o, o->getCollisionShape(), o->getWorldTransform(), result_);
+    return true;
+  }
+
+ private:
+  btVector3 from_, to_;
+  btTransform fromFrame_, toFrame_;
+  btCollisionWorld::RayResultCallback& result_;
+};
+
 bool Prepare(const RaycastQuery& q, btVector3& from, btVector3& to, float& length) {
   if (!Finite(q.origin) || !Finite(q.direction) || std::isnan(q.maxDistance) || q.maxDistance <= 0) return false;
   Vector3 d = q.direction.normalized();
@@ -129,7 +168,8 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   float length;
   if (!Prepare(q, from, to, length)) return false;
   RayCollector collector(q, from, to, length, false);
-  bt_->world.rayTest(from, to, collector);
+  BroadphaseRay walk(from, to, collector);
+  bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   if (collector.hits().empty()) return false;
   if (hit) *hit = collector.hits().front();
@@ -143,7 +183,8 @@ std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
   float length;
   if (!Prepare(q, from, to, length)) return {};
   RayCollector collector(q, from, to, length, true);
-  bt_->world.rayTest(from, to, collector);
+  BroadphaseRay walk(from, to, collector);
+  bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   std::vector<RaycastHit> hits = std::move(collector.hits());
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {

@@ -113,6 +113,7 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
   // goes back by itself.
   for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i) m_raycastAccelerator->collide(dispatcher);
   m_raycastAccelerator->optimize();
+  ++fixedVersion_;
 }
 
 void DynamicsWorld::updateAabbs() {

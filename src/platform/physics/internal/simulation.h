@@ -10,6 +10,7 @@
 #include "platform/physics/internal/collision_filter.h"
 #include "platform/physics/internal/contact_tracker.h"
 #include "platform/physics/internal/entries.h"
+#include "platform/physics/internal/fixed_leaf_cache.h"
 #include "platform/physics/internal/mesh_cache.h"
 #include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/physics_world.h"
@@ -59,6 +60,23 @@ class Broadphase final : public bt32BitAxisSweep3 {
   void Rebalance(btDispatcher* dispatcher);
   bool hasRoom() const { return m_firstFreeHandle != 0; }
   unsigned room() const { return m_maxHandles - 1; }  // one handle is Bullet's own
+
+  // Bullet's ray walk of both trees (broadphase_ray.cpp), the same objects in the same order;
+  // the still objects' tree is walked from the leaves kept near recent short rays.
+  void CastRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
+  // Each notes when the still objects' tree changed, which forgets the kept leaves. Bounds
+  // set to what they already are change nothing in either structure and are passed over.
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Bullet leaves a new handle's bounds as the handle's last user left them: they are set.
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group, int mask,
+                                 btDispatcher* dispatcher) override;
+
+ private:
+  int FixedCount() const { return m_raycastAccelerator ? m_raycastAccelerator->m_sets[1].m_leaves : 0; }
+  uint64_t fixedVersion_ = 0;
+  FixedLeafCache fixedLeaves_;
+  btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 
 // Refreshes the broadphase bounds of what can have moved: bodies Bullet moves, and the

@@ -61,41 +61,10 @@ class TriangleProbe final : public btTriangleCallback {
   bool found_ = false;
 };
 
-// The triangle at a leaf of a mesh's tree, as Bullet's walk hands it on: the indexed
-// vertices times the mesh's scaling.
-void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
-  const unsigned char* vertexBase;
-  const unsigned char* indexBase;
-  int vertexCount, stride, indexStride, faceCount;
-  PHY_ScalarType vertexType, indexType;
-  const int part = leaf.getPartId();
-  mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faceCount,
-                                        indexType, part);
-  const unsigned char* face = indexBase + leaf.getTriangleIndex() * indexStride;
-  const btVector3& scaling = mesh.getScaling();
-  for (int j = 2; j >= 0; --j) {
-    const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
-                      : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
-                                                 : reinterpret_cast<const unsigned char*>(face)[j];
-    if (vertexType == PHY_FLOAT) {
-      const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
-      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
-    } else {
-      const double* v = reinterpret_cast<const double*>(vertexBase + index * stride);
-      out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(), btScalar(v[2]) * scaling.getZ());
-    }
-  }
-  mesh.unLockReadOnlyVertexBase(part);
-}
-
 // The leaf cache of a collider's mesh, when the shape is one of the simulation's on it.
 MeshLeafCache* LeafCacheOf(const btConcaveShape& mesh) {
-  if (mesh.getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
-  const auto* e = static_cast<const ColliderEntry*>(mesh.getUserPointer());
-  if (!e || !e->meshData || !e->meshData->tree) return nullptr;
-  auto& bvhMesh = const_cast<btBvhTriangleMeshShape&>(static_cast<const btBvhTriangleMeshShape&>(mesh));
-  if (bvhMesh.getOptimizedBvh() != e->meshData->tree->getOptimizedBvh()) return nullptr;
-  return &e->meshData->leafCache;
+  MeshShapeData* data = SharedMeshOf(mesh);
+  return data ? &data->leafCache : nullptr;
 }
 
 bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh,
@@ -111,7 +80,7 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
       bool walked = false;
       btVector3 corner[3];
       // One overlapping triangle settles it: the walk stops there.
-      const bool found = cache->ForEachLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
+      const bool found = cache->AnyLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
         LeafTriangle(triangles, leaf, corner);
         probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
         return probe.found();

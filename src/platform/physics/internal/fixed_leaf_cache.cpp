@@ -1,0 +1,60 @@
+#include "platform/physics/internal/fixed_leaf_cache.h"
+
+namespace engine::physics_internal {
+
+namespace {
+
+bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
+  return outerLo.x() <= lo.x() && outerLo.y() <= lo.y() && outerLo.z() <= lo.z() && outerHi.x() >= hi.x() &&
+         outerHi.y() >= hi.y() && outerHi.z() >= hi.z();
+}
+
+}  // namespace
+
+const std::vector<const btDbvtNode*>* FixedLeafCache::LeavesNear(const btDbvt& tree, uint64_t version, const btVector3& lo,
+                                                                 const btVector3& hi) {
+  const btVector3 extent = hi - lo;
+  if (!(extent.x() <= kLongest && extent.y() <= kLongest && extent.z() <= kLongest)) return nullptr;
+  if (!valid_ || version != version_) {
+    boxes_.clear();
+    version_ = version;
+    valid_ = true;
+  }
+  ++clock_;
+  const btVector3 inside(kInside, kInside, kInside);
+  const btVector3 needLo = lo - inside, needHi = hi + inside;
+  Box* oldest = nullptr;
+  for (Box& b : boxes_) {
+    if (Inside(needLo, needHi, b.lo, b.hi)) {
+      b.used = clock_;
+      return &b.leaves;
+    }
+    if (!oldest || b.used < oldest->used) oldest = &b;
+  }
+  Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
+  box.used = clock_;
+  const btVector3 reach(kReach, kReach, kReach);
+  box.lo = lo - reach;
+  box.hi = hi + reach;
+  // Bullet's ray walk takes nodes off a stack, the second child pushed last and so visited
+  // first: the same walk with a box test lists the leaves in the ray walk's order.
+  box.leaves.clear();
+  if (!tree.m_root) return &box.leaves;
+  const btDbvtVolume volume = btDbvtVolume::FromMM(box.lo, box.hi);
+  stack_.clear();
+  stack_.push_back(tree.m_root);
+  while (!stack_.empty()) {
+    const btDbvtNode* node = stack_.back();
+    stack_.pop_back();
+    if (!Intersect(node->volume, volume)) continue;
+    if (node->isinternal()) {
+      stack_.push_back(node->childs[0]);
+      stack_.push_back(node->childs[1]);
+    } else {
+      box.leaves.push_back(node);
+    }
+  }
+  return &box.leaves;
+}
+
+}  // namespace engine::physics_internal
