@@ -4,10 +4,13 @@
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
 // the median CPU time a frame took over all threads (cpu_ms: the work, steadier than the wall
 // time on a shared machine), the median of each pass (the GL is finished after each to time it apart: shadow map, the
-// cameras' views, antialiasing or scaling copy, interface), the draw calls of the 3D view
-// with their triangles (and the shadow map's), the calling thread's own CPU time (where
-// llvmpipe does the vertex and triangle work), and how long the race scene took to load.
+// cameras' views, antialiasing or scaling copy, interface) in wall and CPU time (*_cpu), the
+// draw calls of the 3D view with their triangles (and the shadow map's) and of the interface,
+// the calling thread's own CPU time (where llvmpipe does the vertex and triangle work), and how
+// long the race scene took to load.
 //   build/release/bench/render/render_bench
+// BIKERACE_BENCH_SHOTS=DIR also writes the middle timed frame of each level there
+// (level-N.png), to compare the pictures of two builds.
 // llvmpipe draws on LP_NUM_THREADS threads (default: one per core); the figures in the README
 // state the count they were taken with.
 #include <benchmark/benchmark.h>
@@ -27,6 +30,7 @@
 #include "platform/render/render_settings.h"
 #include "platform/window/frame_renderer.h"
 #include "platform/window/offscreen_context.h"
+#include "platform/window/png_writer.h"
 #include "platform/window/render_target.h"
 
 namespace {
@@ -74,8 +78,9 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui;
-  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0;
+  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
+  double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
+         uiDraws = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -107,7 +112,8 @@ void BM_RaceFrames(benchmark::State& state) {
     loadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count();
     // The first run's own choice turns shadows off; the level under test is applied whole.
     engine::QualitySettings::SetQualityLevel(quality);
-    for (int i = 0, timed = TimedFrames(); i < kWarmFrames + timed; ++i) {
+    const int timed = TimedFrames();
+    for (int i = 0; i < kWarmFrames + timed; ++i) {
       session.Frame();
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ProcessCpuMs();
@@ -116,6 +122,10 @@ void BM_RaceFrames(benchmark::State& state) {
       glFinish();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       if (i < kWarmFrames) continue;
+      if (const char* shots = std::getenv("BIKERACE_BENCH_SHOTS"); shots && i == kWarmFrames + timed / 2) {
+        std::string path = (std::filesystem::path(shots) / ("level-" + std::to_string(quality) + ".png")).string();
+        if (std::string why; !engine::WritePng(path, target.Read(), why)) std::fprintf(stderr, "%s\n", why.c_str());
+      }
       frames.push_back(ms);
       cpu.push_back(ProcessCpuMs() - cpuStart);
       mainCpu.push_back(ThreadCpuMs() - mainStart);
@@ -124,8 +134,14 @@ void BM_RaceFrames(benchmark::State& state) {
       view.push_back(stats.scene.viewMs);
       post.push_back(stats.postMs);
       ui.push_back(stats.uiMs);
+      shadowCpu.push_back(stats.scene.shadowCpuMs);
+      viewCpu.push_back(stats.scene.viewCpuMs);
+      postCpu.push_back(stats.postCpuMs);
+      uiCpu.push_back(stats.uiCpuMs);
       draws += renderer.stats().scene.meshes;
       culled += renderer.stats().scene.culled;
+      shadowed += renderer.stats().scene.shadowedMeshes;
+      uiDraws += renderer.stats().uiDrawCalls;
       triangles += renderer.stats().scene.triangles;
       shadowTriangles += renderer.stats().scene.shadowTriangles;
       standIns += renderer.stats().scene.lowerDetail;
@@ -144,8 +160,15 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["view_ms"] = Percentile(view, 0.5);
   state.counters["post_ms"] = Percentile(post, 0.5);
   state.counters["ui_ms"] = Percentile(ui, 0.5);
+  // The same passes' CPU time over all threads: steadier on a shared machine.
+  state.counters["shadow_cpu"] = Percentile(shadowCpu, 0.5);
+  state.counters["view_cpu"] = Percentile(viewCpu, 0.5);
+  state.counters["post_cpu"] = Percentile(postCpu, 0.5);
+  state.counters["ui_cpu"] = Percentile(uiCpu, 0.5);
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
+  state.counters["shadowed"] = shadowed / n;  // draws reaching into the shadowed area
+  state.counters["ui_draws"] = uiDraws / n;
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in

@@ -49,8 +49,10 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
       picture.BlitTo(target, 0, 0, width, height);
     }
     stats_.postMs = clock_.Lap();
+    stats_.postCpuMs = clock_.lapCpuMs();
   }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
+  size_t batchDraws = batch_.drawCalls();
   if (EventSystem* events = World::current().FindService<EventSystem>()) {
     ui_.Draw(events->CollectDrawList(), width, height);
     stats_.uiItems = ui_.drawnItems();
@@ -70,7 +72,9 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
   }
   overlay_.Draw(boxes, width, height);
   stats_.overlayBoxes = static_cast<int>(boxes.size());
+  stats_.uiDrawCalls = static_cast<int>(batch_.drawCalls() - batchDraws);
   stats_.uiMs = clock_.Lap();
+  stats_.uiCpuMs = clock_.lapCpuMs();
   meshes_.Collect();
   textures_.Collect();
   gl::CheckErrors("frame");

@@ -29,6 +29,8 @@ struct FrameStats {
   // With pass timing on (SetPassTiming): milliseconds of the antialiasing or scaling copy to
   // the target, and of the interface and overlays; the 3D view's own are in `scene`.
   double postMs = 0, uiMs = 0;
+  double postCpuMs = 0, uiCpuMs = 0;  // the process's CPU time in each
+  int uiDrawCalls = 0;                // of the interface and overlays
   bool depthOfField = false;
 };
 

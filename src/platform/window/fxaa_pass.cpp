@@ -8,8 +8,9 @@ namespace {
 
 // The luma-edge search of the usual console-quality FXAA, trimmed to a short walk: edges are
 // found from the contrast of the four diagonal neighbours, then blended along their
-// direction. The neighbours' luma is read unfiltered (texelFetch): on a software renderer a
-// filtered read costs about four, and every read of the shader is paid for every pixel.
+// direction by two filtered reads. The neighbours' luma is read unfiltered (texelFetch): on a
+// software renderer a filtered read costs about four, and every read of the shader is paid
+// for every pixel, edge or not (it runs both sides of a branch).
 const char* const kFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uSource;
@@ -37,11 +38,11 @@ void main() {
   float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uSource, vUv + dir * (1.0 / 3.0 - 0.5)).rgb +
-                  texture(uSource, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uSource, vUv - dir * 0.5).rgb + texture(uSource, vUv + dir * 0.5).rgb);
-  float lb = Luma(b);
-  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+  // The two taps a sixth of the way along either side. The usual wider pair beside them (kept
+  // where it stays within the local range) cost a quarter of the pass on the software
+  // renderer for a difference seen only side by side, magnified.
+  fragColor = vec4(0.5 * (texture(uSource, vUv - dir * (1.0 / 6.0)).rgb + texture(uSource, vUv + dir * (1.0 / 6.0)).rgb),
+                   1.0);
 }
 )";
 

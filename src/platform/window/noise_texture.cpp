@@ -49,14 +49,14 @@ std::vector<uint8_t> NoiseTexels(uint32_t seed) {
   return texels;
 }
 
-GLuint MakeNoiseTexture() {
-  std::vector<uint8_t> texels = NoiseTexels();
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  if (!texture) return 0;
+namespace {
+
+// Filtering and wrap of both noise textures.
+void UploadTiling(GLuint texture, GLenum format, GLenum layout, const std::vector<uint8_t>& texels) {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), kNoiseSize, kNoiseSize, 0, layout, GL_UNSIGNED_BYTE,
+               texels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   // The nearest mip level, filtered within it: half the reads of blending two levels, and
   // on noise the step between levels does not show.
@@ -65,6 +65,48 @@ GLuint MakeNoiseTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+// Made once per program: every drawer (a window's, each test's, each benchmark run's) uploads
+// the same texels, and making them costs more than the rest of a drawer's start.
+const std::vector<uint8_t>& SharedNoiseTexels() {
+  static const std::vector<uint8_t> texels = NoiseTexels();
+  return texels;
+}
+
+}  // namespace
+
+GLuint MakeNoiseTexture() {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  if (texture) UploadTiling(texture, GL_R8, GL_RED, SharedNoiseTexels());
+  return texture;
+}
+
+std::vector<uint8_t> ShiftedNoisePair(const std::vector<uint8_t>& noise, float dx, float dy) {
+  std::vector<uint8_t> pair(static_cast<size_t>(kNoiseSize) * kNoiseSize * 2);
+  if (noise.size() != static_cast<size_t>(kNoiseSize) * kNoiseSize) return pair;
+  auto at = [&](int x, int y) {
+    x = ((x % kNoiseSize) + kNoiseSize) % kNoiseSize;
+    y = ((y % kNoiseSize) + kNoiseSize) % kNoiseSize;
+    return static_cast<float>(noise[static_cast<size_t>(y) * kNoiseSize + static_cast<size_t>(x)]);
+  };
+  int ix = static_cast<int>(std::floor(dx)), iy = static_cast<int>(std::floor(dy));
+  float fx = dx - static_cast<float>(ix), fy = dy - static_cast<float>(iy);
+  for (int y = 0; y < kNoiseSize; ++y)
+    for (int x = 0; x < kNoiseSize; ++x) {
+      float top = at(x + ix, y + iy) * (1 - fx) + at(x + ix + 1, y + iy) * fx;
+      float bottom = at(x + ix, y + iy + 1) * (1 - fx) + at(x + ix + 1, y + iy + 1) * fx;
+      size_t i = (static_cast<size_t>(y) * kNoiseSize + static_cast<size_t>(x)) * 2;
+      pair[i] = noise[i / 2];
+      pair[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(top * (1 - fy) + bottom * fy, 0.0f, 255.0f)));
+    }
+  return pair;
+}
+
+GLuint UpdateCloudTexture(GLuint texture, float dx, float dy) {
+  if (!texture) glGenTextures(1, &texture);
+  if (texture) UploadTiling(texture, GL_RG8, GL_RG, ShiftedNoisePair(SharedNoiseTexels(), dx, dy));
   return texture;
 }
 

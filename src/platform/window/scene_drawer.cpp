@@ -52,15 +52,21 @@ SceneDrawer::SceneDrawer(GpuMeshCache& meshes, GpuTextureCache& textures, Sprite
 SceneDrawer::~SceneDrawer() {
   if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
   if (noise_) glDeleteTextures(1, &noise_);
+  if (cloudNoise_) glDeleteTextures(1, &cloudNoise_);
 }
 
 bool SceneDrawer::Init(std::string& error) {
   if (!meshPrograms_.Init(error)) return false;
   if (!shadows_.Init(error)) return false;
   for (int look = 0; look < kSkyLooks; ++look) {
-    std::string defines = "#version 330 core\n#define SKY_TEXTURE " + std::to_string(look == kSkyTextured) +
-                          "\n#define SKY_CLOUDS " + std::to_string(look == kSkyClouds) + "\n";
-    if (!skyPrograms_[look].Build("sky", shaders::kSkyVertex, (defines + shaders::kSkyFragment).c_str(), error))
+    // Appended piece by piece: GCC 12 warns (falsely) of a bound overrun on a chain of + here.
+    std::string source = "#version 330 core\n#define SKY_TEXTURE ";
+    source += look == kSkyTextured ? "1" : "0";
+    source += "\n#define SKY_CLOUDS ";
+    source += look == kSkyClouds ? "1" : "0";
+    source += "\n";
+    source += shaders::kSkyFragment;
+    if (!skyPrograms_[look].Build("sky", shaders::kSkyVertex, source.c_str(), error))
       return false;
   }
   glGenVertexArrays(1, &skyVao_);
@@ -128,11 +134,13 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
     stats_.shadowPass = true;
   }
   stats_.shadowMs = clock_.Lap();
+  stats_.shadowCpuMs = clock_.lapCpuMs();
   for (Camera* c : cameras) {
     DrawCamera(*c, width, height, settings, c == main);
     ++stats_.cameras;
   }
   stats_.viewMs = clock_.Lap();
+  stats_.viewCpuMs = clock_.lapCpuMs();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   gl::CheckErrors("scene drawing");
@@ -295,9 +303,18 @@ void SceneDrawer::DrawSky(const Camera& camera, const Matrix4x4& view, const Mat
   program.Set("uExposure", exposure);
   program.Set("uClouds", look.clouds);
   program.Set("uTexture", 0);
-  program.Set("uNoise", 2);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, noise_);
+  if (&program == &skyPrograms_[kSkyClouds]) {
+    // The shading's read sits 0.35 units of the noise's 32 (of 256 texels) towards the sun.
+    Vector3 toLight = -sunTravel_;
+    Vector2 shift{toLight.x * 0.35f * 8.0f, toLight.z * 0.35f * 8.0f};
+    if (!cloudNoise_ || shift.x != cloudShift_.x || shift.y != cloudShift_.y) {
+      cloudNoise_ = UpdateCloudTexture(cloudNoise_, shift.x, shift.y);
+      cloudShift_ = shift;
+    }
+    program.Set("uCloudNoise", 2);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, cloudNoise_);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(sky->mainTexture));
   glEnable(GL_DEPTH_TEST);
@@ -317,14 +334,19 @@ void SceneDrawer::SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view
   // Under a heavy cloud cover the sun comes through dimmed and the sky's light does the rest.
   float overcast = std::clamp((sky_.clouds - 0.5f) * 2.0f, 0.0f, 1.0f);
   float sun = 1.0f - 0.55f * overcast;
-  program.Set("uSunColor", ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}));
-  program.Set("uAmbient", RenderSettings::ambientLight());
+  // The sky's light scales with the scene's ambient light (0.233 its usual grey), the sun's
+  // by 2.2 for faces turned to it; both set here once a draw rather than per pixel.
+  Color ambient = RenderSettings::ambientLight();
+  float ambientScale = (ambient.r + ambient.g + ambient.b) * 0.333f / 0.233f;
+  auto scaled = [](const Color& c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; };
+  program.Set("uSunColor", scaled(ToLinear(Color{sunColor_.r * sun, sunColor_.g * sun, sunColor_.b * sun, 1}), 2.2f));
   program.Set("uCameraPosition", eye_);
   const Color& z = sky_.zenith;
   const Color& h = sky_.horizon;
-  program.Set("uSkyUp", ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}));
-  program.Set("uSkyDown", ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
-                                         (sky_.ground.b + h.b) * 0.4f, 1}));
+  program.Set("uSkyUp", scaled(ToLinear(Color{(z.r + h.r) * 0.5f, (z.g + h.g) * 0.5f, (z.b + h.b) * 0.5f, 1}), ambientScale));
+  program.Set("uSkyDown", scaled(ToLinear(Color{(sky_.ground.r + h.r) * 0.4f, (sky_.ground.g + h.g) * 0.4f,
+                                                (sky_.ground.b + h.b) * 0.4f, 1}),
+                                 ambientScale));
   program.Set("uFogColor", ToLinear(RenderSettings::fogColor()));
   float fogEnd = std::min(RenderSettings::fogEndDistance(), drawDistance_);
   program.Set("uFogParams", Vector3{RenderSettings::fogDensity(),
@@ -357,7 +379,8 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
     features.textured = m.mainTexture && !m.mainTexture->empty();
     features.fogMode = std::clamp(fogMode, 0, 3);
-    bool shadowed = withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent;
+    bool shadowed = !features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent &&
+                    shadows_.Reaches(*job.mesh, job.model);
     features.shadowMode = shadowed ? shadowMode_ : 0;
     ShaderProgram* program = meshPrograms_.Get(features);
     if (!program) continue;
@@ -382,6 +405,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     }
     stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
     ++stats_.meshes;
+    if (shadowed) ++stats_.shadowedMeshes;
   }
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);

@@ -31,6 +31,7 @@ struct SceneDrawStats {
   int hiddenCameras = 0; // wholly painted over by a later camera, so not drawn
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
+  int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
@@ -39,6 +40,7 @@ struct SceneDrawStats {
   int shadowTriangles = 0;  // drawn into the shadow map
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
+  double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
 };
 
 class SceneDrawer {
@@ -98,6 +100,8 @@ class SceneDrawer {
   ShaderProgram skyPrograms_[kSkyLooks];
   GLuint skyVao_ = 0;
   GLuint noise_ = 0;  // see noise_texture.h
+  GLuint cloudNoise_ = 0;
+  Vector2 cloudShift_{1e9f, 1e9f};  // of cloudNoise_'s green channel, in texels
   ShadowMap shadows_;
   int shadowMode_ = 0;
   Vector3 sunTravel_;

@@ -20,13 +20,14 @@ uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
+uniform vec3 uFogParams;         // density, start, end
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vSurface;
 out vec4 vColor;
-out vec4 vShadowPosition;
+out vec3 vShadowPosition;
 out vec3 vWorld;
-out float vViewDistance;
+out float vFog;                  // the share of the surface's own colour left by the fog
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec4 view = uView * world;
@@ -41,12 +42,24 @@ void main() {
 #endif
   vColor = aColor;
 #if SHADOW_MODE
-  vShadowPosition = uShadowMatrix * world;
+  // The sun's projection is orthographic: no division by w.
+  vShadowPosition = (uShadowMatrix * world).xyz * 0.5 + 0.5;
 #else
-  vShadowPosition = vec4(0.0);
+  vShadowPosition = vec3(0.0);
 #endif
   vWorld = world.xyz;
-  vViewDistance = length(view.xyz);
+  // Fog per vertex: it changes slowly over a surface, and an exponential per pixel is dear on
+  // a software renderer.
+  float d = length(view.xyz);
+#if FOG_MODE == 1
+  vFog = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+  vFog = exp(-uFogParams.x * d);
+#elif FOG_MODE == 3
+  vFog = exp(-(uFogParams.x * d) * (uFogParams.x * d));
+#else
+  vFog = 1.0;
+#endif
 }
 )";
 
@@ -58,21 +71,19 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec2 vSurface;
 in vec4 vColor;
-in vec4 vShadowPosition;
+in vec3 vShadowPosition;
 in vec3 vWorld;
-in float vViewDistance;
+in float vFog;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec3 uToLight;
 uniform vec3 uCameraPosition;
-uniform vec4 uSunColor;
-uniform vec4 uAmbient;
+uniform vec4 uSunColor;         // the sun's light on a face turned to it
 uniform vec4 uSkyUp;            // the sky's light from above and from the ground
 uniform vec4 uSkyDown;
 uniform vec4 uFogColor;
-uniform vec3 uFogParams;        // density, start, end
 out vec4 fragColor;
 
 // A gamma of 2 (square in, square root out): within a few levels of the sRGB curve, and far
@@ -81,7 +92,7 @@ vec3 Linear(vec3 c) { return c * c; }
 
 #if SHADOW_MODE
 float Lit() {
-  vec3 p = vShadowPosition.xyz / vShadowPosition.w * 0.5 + 0.5;
+  vec3 p = vShadowPosition;
   // Outside the map (past the shadow distance) is in the sun: the comparison against the
   // clamped border would shadow it, so the result is lifted there without a branch.
   vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
@@ -141,9 +152,8 @@ void main() {
   float shadow = 1.0;
 #endif
   // Light from the whole sky: the sky's colour from above, the ground's bounce from below.
-  float ambientScale = dot(uAmbient.rgb, vec3(0.333)) / 0.233;
-  vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y) * ambientScale;
-  vec3 sun = uSunColor.rgb * 2.2;
+  vec3 sky = mix(uSkyDown.rgb, uSkyUp.rgb, 0.5 + 0.5 * n.y);
+  vec3 sun = uSunColor.rgb;
   vec3 rgb = albedo * (sky + sun * diffuse * shadow);
 #if SURFACE
   float gloss = vSurface.x;
@@ -155,7 +165,7 @@ void main() {
   // Smooth paint and chrome mirror the sky at grazing angles.
   float rim = 1.0 - max(dot(n, toEye), 0.0);
   float fresnel = rim * rim * rim * rim;
-  rgb += uSkyUp.rgb * ambientScale * fresnel * gloss * 0.6;
+  rgb += uSkyUp.rgb * fresnel * gloss * 0.6;
 #endif
 #endif
 #if SURFACE
@@ -163,15 +173,7 @@ void main() {
   rgb = mix(rgb, albedo * 1.6, step(0.5, vSurface.y));
 #endif
 #if FOG_MODE
-  float d = vViewDistance;
-#if FOG_MODE == 1
-  float f = clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-#elif FOG_MODE == 2
-  float f = exp(-uFogParams.x * d);
-#else
-  float f = exp(-(uFogParams.x * d) * (uFogParams.x * d));
-#endif
-  rgb = mix(uFogColor.rgb, rgb, f);
+  rgb = mix(uFogColor.rgb, rgb, vFog);
 #endif
   fragColor = vec4(sqrt(max(rgb, vec3(0.0))), base.a);
 }
@@ -189,11 +191,17 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
   // One triangle covering the viewport.
   vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-  vNdc = p;
+  // The ray from the eye through the far plane, kept homogeneous (times the far point's w,
+  // the same over the whole plane) so it interpolates across the screen; the pixel only
+  // normalises it.
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = (far.xyz - uCameraPosition * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -201,9 +209,7 @@ void main() {
 // Built once per look, so none pays for another's code: SKY_TEXTURE 1, the sky material's
 // texture by view direction; 0, the gradient, with a layer of clouds where SKY_CLOUDS is 1.
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec4 uZenith;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
@@ -213,14 +219,16 @@ uniform float uExposure;
 uniform float uClouds;          // cover, 0 clear to 1 overcast
 out vec4 fragColor;
 
-uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
-float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
-// The texture holds four octaves already; scaled as their sum of 0.5 + 0.25 + ...
-float Clouds(vec2 p) { return Noise(p) * 0.9375; }
+#if SKY_CLOUDS
+// Fractal noise tiling every 32 units of p (red), and the same a step towards the sun (green,
+// for the clouds' shading): see noise_texture.h. The texture holds four octaves already,
+// scaled as their sum of 0.5 + 0.25 + ...
+uniform sampler2D uCloudNoise;
+vec2 CloudAndShade(vec2 p) { return texture(uCloudNoise, p * (1.0 / 32.0)).rg * 0.9375; }
+#endif
 
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  vec3 dir = normalize(vRay);
   vec3 rgb;
 #if SKY_TEXTURE
   // Longitude around y, latitude from the horizon (the texture's v = 0.5).
@@ -230,20 +238,26 @@ void main() {
 #else
   if (dir.y >= 0.0) {
     rgb = mix(uHorizon.rgb, uZenith.rgb, sqrt(dir.y));
-    float sun = max(dot(dir, uToLight), 0.0);
+    // The sun's disc (its 600th power) and glow (10th), by squaring: pow per pixel costs a
+    // logarithm and an exponential on a software renderer.
+    float s = max(dot(dir, uToLight), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128, s512 = s256 * s256;
+    float disc = s512 * s64 * s16 * s8;
     float clear = 1.0 - uClouds;
-    rgb += vec3(1.0, 0.95, 0.8) * (pow(sun, 600.0) * 2.0 * clear + pow(sun, 10.0) * 0.18);
+    rgb += vec3(1.0, 0.95, 0.8) * (disc * 2.0 * clear + s8 * s2 * 0.18);
 #if SKY_CLOUDS
     // A layer of cloud over the sky, thinning into the haze at the horizon.
     vec2 p = dir.xz / (dir.y + 0.12) * 1.6;
-    float c = Clouds(p);
+    vec2 cloud = CloudAndShade(p);
+    float c = cloud.x;
     float cover = smoothstep(0.62 - uClouds * 0.45, 0.9 - uClouds * 0.3, c) * smoothstep(0.0, 0.18, dir.y) *
                   smoothstep(0.0, 0.1, uClouds);
-    float shade = Clouds(p + uToLight.xz * 0.35);
+    float shade = cloud.y;  // the cover 0.35 units of p towards the sun
     vec3 lit = mix(vec3(1.0), uHorizon.rgb, 0.25) * (1.05 - 0.45 * uClouds);
     vec3 dark = mix(uZenith.rgb, vec3(0.55), 0.6) * (0.95 - 0.4 * uClouds);
-    vec3 cloud = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
-    rgb = mix(rgb, cloud, cover * (0.75 + 0.25 * uClouds));
+    vec3 shaded = mix(lit, dark, clamp((shade - c) * 3.0 + 0.45 + uClouds * 0.3, 0.0, 1.0));
+    rgb = mix(rgb, shaded, cover * (0.75 + 0.25 * uClouds));
 #endif
   } else {
     rgb = mix(uHorizon.rgb, uGround.rgb, pow(-dir.y, 0.4));

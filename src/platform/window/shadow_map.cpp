@@ -76,6 +76,8 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
   glDisable(GL_CULL_FACE);
   program_.Use();
   program_.Set("uLightMatrix", matrix_);
+  // Receivers are in the map wherever they stand in its whole depth; see Reaches.
+  frustum_ = draw::Frustum::Of(matrix_);
   // Casters are looked for only near the shadowed area and between it and the sun: the
   // map's whole depth would take in dressing hundreds of metres away along the light.
   Matrix4x4 reach = Matrix4x4::Ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius,

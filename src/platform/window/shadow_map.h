@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/render/render_system.h"
+#include "platform/window/draw_helpers.h"
 #include "platform/window/draw_settings.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/shader_program.h"
@@ -31,6 +32,9 @@ class ShadowMap {
   const Matrix4x4& matrix() const { return matrix_; }
   GLuint texture() const { return texture_; }
   float texel() const { return texel_; }
+  // Whether a mesh placed so reaches into the shadowed area of the last Render: a mesh
+  // outside it is all in the sun, so it is drawn without the shadow lookup.
+  bool Reaches(const Mesh& mesh, const Matrix4x4& model) const { return draw::Visible(frustum_, mesh, model); }
 
  private:
   void Ensure(int size);
@@ -38,6 +42,7 @@ class ShadowMap {
   GLuint fbo_ = 0, texture_ = 0;
   int size_ = 0;
   Matrix4x4 matrix_;
+  draw::Frustum frustum_{};
   float texel_ = 0;
 };
 

@@ -36,9 +36,11 @@ void TextRenderer::DrawInBox(SpriteBatch& batch, const Matrix4x4& viewProjection
   Vector3 up = corners[1] - corners[0];
   float width = across.magnitude(), height = up.magnitude();
   if (width <= 0 || height <= 0) return;
-  // Earlier glyph quads are drawn before the atlas can change under them.
-  batch.Flush();
+  uint64_t atlasBefore = atlas_.version();
   TextLayout layout = LayoutTextInBox(atlas_, text, style, width, height);
+  // Glyphs already in the batch were placed in the atlas as it was, which the texture still
+  // holds until the next run uploads it: they are drawn first when the layout changed it.
+  if (atlas_.version() != atlasBefore) batch.Flush();
   if (layout.fontMissing) return;
   Matrix4x4 placement;
   Vector3 ax = across / width, ay = up / height;
@@ -47,11 +49,17 @@ void TextRenderer::DrawInBox(SpriteBatch& batch, const Matrix4x4& viewProjection
   Vector3 n = Vector3::Cross(ax, ay);
   placement(0, 2) = n.x, placement(1, 2) = n.y, placement(2, 2) = n.z;
   placement(0, 3) = corners[0].x, placement(1, 3) = corners[0].y, placement(2, 3) = corners[0].z;
-  DrawLayout(batch, viewProjection, layout, placement, color);
+  AddLayout(batch, viewProjection, layout, placement, color);
 }
 
 void TextRenderer::DrawLayout(SpriteBatch& batch, const Matrix4x4& viewProjection, const TextLayout& layout,
                               const Matrix4x4& placement, const Color& color) {
+  AddLayout(batch, viewProjection, layout, placement, color);
+  batch.Flush();
+}
+
+void TextRenderer::AddLayout(SpriteBatch& batch, const Matrix4x4& viewProjection, const TextLayout& layout,
+                             const Matrix4x4& placement, const Color& color) {
   if (layout.quads.empty()) return;
   batch.Begin(viewProjection, AtlasTexture(), SpriteMode::Glyphs);
   for (const GlyphQuad& q : layout.quads) {
@@ -61,7 +69,6 @@ void TextRenderer::DrawLayout(SpriteBatch& batch, const Matrix4x4& viewProjectio
     batch.Quad(at(q.x0, q.y0, q.u0, q.vBottom), at(q.x0, q.y1, q.u0, q.vTop), at(q.x1, q.y1, q.u1, q.vTop),
                at(q.x1, q.y0, q.u1, q.vBottom));
   }
-  batch.Flush();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "offscreen_fixture.h"
@@ -219,6 +220,24 @@ TEST_F(SceneDrawingTest, QualityLevelSwitchesShadowsAndResolution) {
   EXPECT_LT(inShadow.r + 40, noShadow.r) << "the block's shadow darkens the floor only with shadows on";
 }
 
+TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLookup) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 3, -10}, {0, 0, 20});
+    MakeBox("Floor", {0, -0.5f, 5}, {20, 1, 20}, Color::white());
+    MakeBox("Near", {0, 1, 5}, {2, 2, 2}, Color::white());
+    MakeBox("Far", {0, 1, 60}, {2, 2, 2}, Color::white());  // well past Medium's 20 m of shadows
+    MakeBox("Lamp", {3, 1, 5}, {1, 1, 1}, Color::white(), "Unlit/Color");
+  });
+  renderer_->scene().SetSun({0, -1, 0}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  Capture();
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_TRUE(stats.shadowPass);
+  EXPECT_EQ(stats.meshes, 4);
+  EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
+}
+
 TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
@@ -274,6 +293,33 @@ TEST(NoiseTexture, TilesSeamlesslyAndSpreadsOverTheRange) {
   auto [lo, hi] = std::minmax_element(t.begin(), t.end());
   EXPECT_LT(*lo, 90);
   EXPECT_GT(*hi, 165);
+}
+
+TEST(NoiseTexture, CloudPairHoldsTheNoiseAndTheNoiseAStepOnWrappingAtTheEdges) {
+  std::vector<uint8_t> t = NoiseTexels();
+  auto at = [&](int x, int y) {
+    x = (x + kNoiseSize) % kNoiseSize, y = (y + kNoiseSize) % kNoiseSize;
+    return static_cast<float>(t[static_cast<size_t>(y * kNoiseSize + x)]);
+  };
+  struct Case {
+    float dx;
+    int dy;
+  };
+  // Whole steps either way (across the wrap at the last texels), and half a texel along x,
+  // which lands between two texels.
+  for (Case c : {Case{2, -3}, Case{-1, 1}, Case{0.5f, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.dx << ", " << c.dy);
+    std::vector<uint8_t> pair = ShiftedNoisePair(t, c.dx, static_cast<float>(c.dy));
+    ASSERT_EQ(pair.size(), t.size() * 2);
+    for (int y : {0, 7, kNoiseSize - 1})
+      for (int x : {0, 100, kNoiseSize - 1}) {
+        size_t i = static_cast<size_t>(y * kNoiseSize + x);
+        EXPECT_EQ(pair[i * 2], t[i]);
+        int step = static_cast<int>(std::floor(c.dx));
+        float want = c.dx == 0.5f ? (at(x, y + c.dy) + at(x + 1, y + c.dy)) * 0.5f : at(x + step, y + c.dy);
+        EXPECT_NEAR(pair[i * 2 + 1], want, 0.51f) << "texel " << x << ", " << y;
+      }
+  }
 }
 
 TEST_F(SceneDrawingTest, ParticlesAreDrawnAndLowQualityDrawsFewer) {

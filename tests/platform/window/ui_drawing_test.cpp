@@ -124,6 +124,27 @@ TEST_F(UiDrawingTest, TextIsDrawnInTheFontWithItsAlignment) {
   EXPECT_EQ(CountPixels(image, 0, 30, 200, 70, IsWhiteish), 0);
 }
 
+TEST_F(UiDrawingTest, TextsInARowGoOutInOneDrawAndAllShow) {
+  Build([](Transform& root) {
+    const char* labels[] = {"LAP", "POS", "KM/H", "TIME"};
+    for (int i = 0; i < 4; ++i)
+      ui::CreateText(labels[i], root, labels[i], {0, 75.0f - 50.0f * static_cast<float>(i)}, {300, 40}, 28,
+                     TextAnchor::MiddleCenter)
+          .color = Color::white();
+  });
+  // The first frame adds each text's glyphs to the atlas (the texts before are drawn ahead of
+  // each change); the next draws all four in one go.
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    RgbaImage image = Capture();
+    for (int i = 0; i < 4; ++i) {
+      int y = 175 - 50 * i;  // each text's row, from the bottom
+      EXPECT_GT(CountPixels(image, 100, y - 15, 220, y + 15, IsWhiteish), 20) << "text " << i;
+    }
+  }
+  EXPECT_EQ(renderer_->stats().uiDrawCalls, 1);
+}
+
 TEST_F(UiDrawingTest, CanvasScalerEnlargesTextWithTheScreen) {
   auto inkOf = [](const RgbaImage& image) { return CountPixels(image, 0, 0, image.width, image.height, IsWhiteish); };
   Build([](Transform& root) {
