@@ -80,11 +80,15 @@ namespace {
 
 constexpr float kCellMetres = 32;
 
-bool CellOf(float x, float z, uint64_t& key) {
+struct Cell {
+  int32_t x, z;
+  uint64_t key() const { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z); }
+};
+
+bool CellOf(float x, float z, Cell& cell) {
   const float cx = std::floor(x / kCellMetres), cz = std::floor(z / kCellMetres);
   if (!(std::fabs(cx) < 1e9f) || !(std::fabs(cz) < 1e9f)) return false;  // far off or not a number
-  key = (static_cast<uint64_t>(static_cast<uint32_t>(static_cast<int32_t>(cx))) << 32) |
-        static_cast<uint32_t>(static_cast<int32_t>(cz));
+  cell = {static_cast<int32_t>(cx), static_cast<int32_t>(cz)};
   return true;
 }
 
@@ -121,23 +125,20 @@ void BrakeZoneRegistry::BuildIndex() const {
       continue;
     const Vector3 at = z->transform().position();
     const float reach = ReachOf(*z);
-    uint64_t low = 0, high = 0;
+    Cell low{}, high{};
     if (!CellOf(at.x - reach, at.z - reach, low) || !CellOf(at.x + reach, at.z + reach, high)) continue;
-    const int32_t x0 = static_cast<int32_t>(low >> 32), z0 = static_cast<int32_t>(low & 0xffffffffu);
-    const int32_t x1 = static_cast<int32_t>(high >> 32), z1 = static_cast<int32_t>(high & 0xffffffffu);
-    for (int32_t x = x0; x <= x1; ++x)
-      for (int32_t zc = z0; zc <= z1; ++zc)
-        cells_[(static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(zc)].push_back(z);
+    for (int32_t x = low.x; x <= high.x; ++x)
+      for (int32_t zc = low.z; zc <= high.z; ++zc) cells_[Cell{x, zc}.key()].push_back(z);
   }
   indexDirty_ = false;
 }
 
 float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
-  uint64_t key = 0;
-  if (CellOf(p.x, p.z, key)) {
+  Cell at{};
+  if (CellOf(p.x, p.z, at)) {
     if (!IndexCurrent()) BuildIndex();
     float limit = kNoSpeedLimit;
-    if (auto cell = cells_.find(key); cell != cells_.end())
+    if (auto cell = cells_.find(at.key()); cell != cells_.end())
       for (const BrakeZone* z : cell->second)
         if (z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
     return limit;
