@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/math.h"
 #include "platform/render/matrix4x4.h"
 #include "platform/render/renderer.h"
 
@@ -66,7 +67,7 @@ inline DetailScale DetailScaleOf(bool orthographic, float fieldOfView, float ort
     s.perMetre = 0;
     s.flat = orthographicSize / kReferenceTanHalfFov * pixels;
   } else {
-    s.perMetre = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f) / kReferenceTanHalfFov * pixels;
+    s.perMetre = std::tan(fieldOfView * 0.5f * kDeg2Rad) / kReferenceTanHalfFov * pixels;
   }
   return s;
 }
