@@ -12,6 +12,7 @@
 #include "platform/physics/internal/entries.h"
 #include "platform/physics/internal/fixed_leaf_cache.h"
 #include "platform/physics/internal/mesh_cache.h"
+#include "platform/physics/internal/still_colliders.h"
 #include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/physics_world.h"
 
@@ -227,6 +228,7 @@ class Simulation {
   std::vector<QuickSync> quick_;
   bool quickStale_ = true;  // remade after anything Flush changed
   QuickSync QuickOf(const ColliderEntry& e) const;
+  StillColliders still_;  // regrouped with quick_
   bool resolveAll_ = false;
   int objectsAdded_ = 0;  // since the broadphase was last rebalanced
   std::vector<const Transform*> chain_;    // scratch

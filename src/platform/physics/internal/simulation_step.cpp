@@ -76,12 +76,15 @@ void Simulation::SyncTransforms() {
     quick_.clear();
     for (const auto& e : colliders_) quick_.push_back(QuickOf(*e));
     quickStale_ = false;
+    still_.Regroup(colliders_, bodies_, [this](uint32_t i) { return quick_[i].plain && !colliders_[i]->owner; });
   }
   // An unchanged collider costs a look at its transform's stamp; transforms are scattered
   // in memory, so each is asked for well before it is read.
+  const std::vector<uint32_t>& due = still_.Due(fieldsWritten_);
   constexpr size_t kAhead = 16;
-  for (size_t i = 0; i < n; ++i) {
-    if (i + kAhead < n) quick_[i + kAhead].transform->PrefetchWorldChangeStamp();
+  for (size_t k = 0; k < due.size(); ++k) {
+    if (k + kAhead < due.size()) quick_[due[k + kAhead]].transform->PrefetchWorldChangeStamp();
+    const size_t i = due[k];
     const QuickSync& q = quick_[i];
     if (!fieldsWritten_ && q.plain && q.stamp != 0 && !ChainChangedSince(*q.transform, q.stamp)) continue;
     SyncCollider(*colliders_[i]);
