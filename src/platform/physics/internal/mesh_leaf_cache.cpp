@@ -35,22 +35,32 @@ int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {
 }
 
 MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi,
-                                                const unsigned short* qlo, const unsigned short* qhi) {
+                                          const unsigned short* qlo, const unsigned short* qhi, const void* asker) {
   if (bvh_ != &bvh) {
     boxes_.clear();
     bvh_ = &bvh;
   }
   ++clock_;
+  auto holds = [qlo, qhi](const Box& b) {
+    return b.lo[0] <= qlo[0] && b.lo[1] <= qlo[1] && b.lo[2] <= qlo[2] && b.hi[0] >= qhi[0] && b.hi[1] >= qhi[1] &&
+           b.hi[2] >= qhi[2];
+  };
+  Hint* hint = asker ? &HintFor(asker) : nullptr;
+  if (hint && hint->asker == asker && hint->box < boxes_.size() && holds(boxes_[hint->box])) {
+    boxes_[hint->box].used = clock_;
+    return &boxes_[hint->box];
+  }
   Box* oldest = nullptr;
   for (Box& b : boxes_) {
-    if (b.lo[0] <= qlo[0] && b.lo[1] <= qlo[1] && b.lo[2] <= qlo[2] && b.hi[0] >= qhi[0] && b.hi[1] >= qhi[1] &&
-        b.hi[2] >= qhi[2]) {
+    if (holds(b)) {
       b.used = clock_;
+      if (hint) *hint = {asker, static_cast<size_t>(&b - boxes_.data())};
       return &b;
     }
     if (!oldest || b.used < oldest->used) oldest = &b;
   }
   Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
+  if (hint) *hint = {asker, static_cast<size_t>(&box - boxes_.data())};
   box.used = clock_;
   const btVector3 reach(reach_, reach_, reach_);
   bvh.quantizeWithClamp(box.lo, lo - reach, 0);

@@ -22,13 +22,17 @@ class MeshLeafCache {
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
   // the tree's order, until f returns true; whether one did. False, with nothing called, for
   // a tree that is not quantized (`walked` false then: the caller asks Bullet itself).
+  // `asker`, when given, names who asks (a trigger's shape): the box that answered it last
+  // time is tried before the others.
   template <typename F>
-  bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
+  bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
+                     const void* asker = nullptr);
   // The same leaves in no promised order, for a yes-or-no question: the leaf that said yes
   // last time near here is asked first (a trigger resting on a road meets the same triangle
   // step after step, often far down the list).
   template <typename F>
-  bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f);
+  bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
+                 const void* asker = nullptr);
 
   // Boxes kept per mesh; the one unused longest makes room.
   static constexpr size_t kBoxes = 24;
@@ -46,18 +50,29 @@ class MeshLeafCache {
     uint64_t used = 0;
   };
   Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
-                    const unsigned short* qhi);
+              const unsigned short* qhi, const void* asker);
   // The query lo..hi quantized into qlo/qhi and the kept box that answers it; null, with
   // `walked` false, for a tree these lists cannot stand in for.
   Box* Query(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, unsigned short* qlo,
-             unsigned short* qhi) {
+             unsigned short* qhi, const void* asker) {
     walked = false;
     if (!const_cast<btOptimizedBvh&>(bvh).isQuantized() || TreeSize(bvh) <= 0) return nullptr;
     walked = true;
     bvh.quantizeWithClamp(qlo, lo, 0);
     bvh.quantizeWithClamp(qhi, hi, 1);
-    return BoxFor(bvh, lo, hi, qlo, qhi);
+    return BoxFor(bvh, lo, hi, qlo, qhi, asker);
   }
+  // The box each asker was last answered from, by a hash of the asker; only ever a first
+  // guess, checked like any other box (the box may have been given to another query since).
+  struct Hint {
+    const void* asker = nullptr;
+    size_t box = 0;
+  };
+  static constexpr size_t kHints = 64;
+  Hint& HintFor(const void* asker) {
+    return hints_[(reinterpret_cast<uintptr_t>(asker) >> 4) * 0x9E3779B97F4A7C15ull >> 58];
+  }
+  Hint hints_[kHints];
   btScalar reach_;
   const btOptimizedBvh* bvh_ = nullptr;  // the tree the boxes were made for
   std::vector<Box> boxes_;
@@ -65,9 +80,10 @@ class MeshLeafCache {
 };
 
 template <typename F>
-bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
+bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
+                                  const void* asker) {
   unsigned short qlo[3], qhi[3];
-  const Box* box = Query(bvh, lo, hi, walked, qlo, qhi);
+  const Box* box = Query(bvh, lo, hi, walked, qlo, qhi, asker);
   if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   for (int i : box->leaves) {
@@ -79,9 +95,10 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo
 }
 
 template <typename F>
-bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f) {
+bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
+                              const void* asker) {
   unsigned short qlo[3], qhi[3];
-  Box* box = Query(bvh, lo, hi, walked, qlo, qhi);
+  Box* box = Query(bvh, lo, hi, walked, qlo, qhi, asker);
   if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();

@@ -84,7 +84,7 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
         LeafTriangle(triangles, leaf, corner);
         probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
         return probe.found();
-      });
+      }, &convex);
       if (walked) return found;
     }
   }
