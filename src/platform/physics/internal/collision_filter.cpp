@@ -80,11 +80,16 @@ bool CollisionFilter::SetPairIgnored(uint64_t a, uint64_t b, bool ignore) {
   if (present == ignore) return false;
   if (ignore) ignored_.insert(at, key);
   else ignored_.erase(at);
+  for (uint64_t id : {a, b}) {
+    uint32_t& n = involved_[InvolvedSlot(id)];
+    n = ignore ? n + 1 : n - 1;
+  }
   return true;
 }
 
 bool CollisionFilter::PairIgnored(uint64_t a, uint64_t b) const {
-  return !ignored_.empty() && std::binary_search(ignored_.begin(), ignored_.end(), Key(a, b));
+  if (involved_[InvolvedSlot(a)] == 0 || involved_[InvolvedSlot(b)] == 0) return false;
+  return std::binary_search(ignored_.begin(), ignored_.end(), Key(a, b));
 }
 
 void CollisionFilter::InstallChildCallbacks() {

@@ -4,6 +4,7 @@
 // Applied when Bullet pairs objects up and again per compound child.
 #include <btBulletCollisionCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <compare>
 #include <vector>
@@ -40,6 +41,11 @@ class CollisionFilter final : public btOverlapFilterCallback {
   // Sorted: the broadphase asks about pairs far more often than pairs are ignored, and a
   // search of one block of memory beats a hash table's scattered nodes.
   std::vector<PairKey> ignored_;
+  // How many ignored pairs each hash of a collider's id is in: most pairs asked about (a
+  // bike against the track's volumes) have a side in none, which one look here tells.
+  static constexpr size_t kInvolvedSlots = 1024;
+  static size_t InvolvedSlot(uint64_t id) { return (id * 0x9E3779B97F4A7C15ull) >> 54; }
+  std::array<uint32_t, kInvolvedSlots> involved_{};
 };
 
 // Layers outside 0..31 count as layer 0.

@@ -84,7 +84,10 @@ bool ContactTracker::Touching(uint64_t a, uint64_t b) const {
 void ContactTracker::Dispatch() {
   // One entry per pair, its contact points gathered.
   std::sort(next_.begin(), next_.end());
-  std::vector<Touch> now;
+  // The lists are taken from buffers kept from the last step (a hook that somehow dispatched
+  // again would find them empty and make its own), so a step allocates nothing for them.
+  std::vector<Touch> now = std::move(nowBuffer_);
+  now.clear();
   now.reserve(next_.size());
   for (Touch& t : next_) {
     if (!now.empty() && now.back().SameKey(t)) {
@@ -97,8 +100,11 @@ void ContactTracker::Dispatch() {
   next_.clear();
 
   std::vector<Event> exits = std::move(pendingExits_);
+  pendingExits_ = std::move(exitBuffer_);
   pendingExits_.clear();
-  std::vector<Event> enters, stays;
+  std::vector<Event> enters = std::move(enterBuffer_), stays = std::move(stayBuffer_);
+  enters.clear();
+  stays.clear();
   size_t i = 0, j = 0;
   while (i < current_.size() || j < now.size()) {
     if (j == now.size() || (i < current_.size() && current_[i] < now[j])) {
@@ -114,13 +120,21 @@ void ContactTracker::Dispatch() {
     }
   }
   for (Touch& t : now) t.contacts.clear();
-  current_ = std::move(now);
+  current_.swap(now);
+  now.clear();
+  nowBuffer_ = std::move(now);
 
   // Game code may enable, disable or destroy colliders from here on: it changes current_
   // and pendingExits_, never the lists being delivered.
   staysHeard_.clear();
   for (const auto* list : {&exits, &enters, &stays})
     for (const Event& e : *list) Deliver(e);
+  exits.clear();
+  enters.clear();
+  stays.clear();
+  exitBuffer_ = std::move(exits);
+  enterBuffer_ = std::move(enters);
+  stayBuffer_ = std::move(stays);
 }
 
 void ContactTracker::Deliver(const Event& e) {

@@ -73,6 +73,9 @@ class ContactTracker {
   std::vector<Touch> next_;
   std::vector<Event> pendingExits_;
   std::vector<StayKey> staysHeard_;  // this step's
+  // Room kept between steps for Dispatch's lists.
+  std::vector<Touch> nowBuffer_;
+  std::vector<Event> exitBuffer_, enterBuffer_, stayBuffer_;
 };
 
 }  // namespace engine::physics_internal
