@@ -1,7 +1,5 @@
 #include "platform/physics/internal/mesh_leaf_cache.h"
 
-#include <algorithm>
-
 namespace engine::physics_internal {
 
 void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
@@ -48,11 +46,7 @@ MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVec
            b.hi[2] >= qhi[2];
   };
   Hint* hint = asker ? &HintFor(asker) : nullptr;
-  if (hint && hint->asker != asker) {
-    *hint = Hint{};
-    hint->asker = asker;
-  }
-  if (hint && hint->box < boxes_.size() && holds(boxes_[hint->box])) {
+  if (hint && hint->asker == asker && hint->box < boxes_.size() && holds(boxes_[hint->box])) {
     boxes_[hint->box].used = clock_;
     return &boxes_[hint->box];
   }
@@ -60,13 +54,13 @@ MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVec
   for (Box& b : boxes_) {
     if (holds(b)) {
       b.used = clock_;
-      if (hint) hint->box = static_cast<size_t>(&b - boxes_.data());
+      if (hint) *hint = {asker, static_cast<size_t>(&b - boxes_.data())};
       return &b;
     }
     if (!oldest || b.used < oldest->used) oldest = &b;
   }
   Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
-  if (hint) hint->box = static_cast<size_t>(&box - boxes_.data());
+  if (hint) *hint = {asker, static_cast<size_t>(&box - boxes_.data())};
   box.used = clock_;
   const btVector3 reach(reach_, reach_, reach_);
   bvh.quantizeWithClamp(box.lo, lo - reach, 0);
@@ -90,58 +84,6 @@ MeshLeafCache::Box* MeshLeafCache::BoxFor(const btOptimizedBvh& bvh, const btVec
     i += overlap || leaf ? 1 : node.getEscapeIndex();
   }
   return &box;
-}
-
-bool MeshLeafCache::InClear(const btOptimizedBvh& bvh, const unsigned short* qlo, const unsigned short* qhi,
-                            const void* asker) {
-  const Hint& h = HintFor(asker);
-  return h.asker == asker && h.clearOf == &bvh && h.clearLo[0] <= qlo[0] && h.clearLo[1] <= qlo[1] &&
-         h.clearLo[2] <= qlo[2] && h.clearHi[0] >= qhi[0] && h.clearHi[1] >= qhi[1] && h.clearHi[2] >= qhi[2];
-}
-
-void MeshLeafCache::KeepClear(const btOptimizedBvh& bvh, const Box& box, const btVector3& lo, const btVector3& hi,
-                              const unsigned short* qlo, const unsigned short* qhi, const void* asker) {
-  Hint& h = HintFor(asker);
-  h.clearOf = nullptr;
-  // Inside the box: a leaf outside its list does not meet the box, so it meets no part of it.
-  const btVector3 reach(reach_, reach_, reach_);
-  unsigned short clo[3], chi[3];
-  bvh.quantizeWithClamp(clo, lo - reach, 0);
-  bvh.quantizeWithClamp(chi, hi + reach, 1);
-  for (int k = 0; k < 3; ++k) {
-    clo[k] = std::max(std::min(clo[k], qlo[k]), box.lo[k]);
-    chi[k] = std::min(std::max(chi[k], qhi[k]), box.hi[k]);
-  }
-  const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
-  for (int i : box.leaves) {
-    const btQuantizedBvhNode& leaf = nodes[i];
-    const unsigned short* llo = leaf.m_quantizedAabbMin;
-    const unsigned short* lhi = leaf.m_quantizedAabbMax;
-    if (!testQuantizedAabbAgainstQuantizedAabb(clo, chi, llo, lhi)) continue;
-    // Cut the region on the side with the widest gap between the leaf and the query; a
-    // leaf that meets the query itself leaves no clear region.
-    int axis = -1;
-    bool above = false;
-    int gap = 0;
-    for (int k = 0; k < 3; ++k) {
-      if (llo[k] > qhi[k] && llo[k] - qhi[k] > gap) {
-        gap = llo[k] - qhi[k];
-        axis = k;
-        above = true;
-      }
-      if (lhi[k] < qlo[k] && qlo[k] - lhi[k] > gap) {
-        gap = qlo[k] - lhi[k];
-        axis = k;
-        above = false;
-      }
-    }
-    if (axis < 0) return;
-    if (above) chi[axis] = static_cast<unsigned short>(llo[axis] - 1);
-    else clo[axis] = static_cast<unsigned short>(lhi[axis] + 1);
-  }
-  h.clearOf = &bvh;
-  std::copy(clo, clo + 3, h.clearLo);
-  std::copy(chi, chi + 3, h.clearHi);
 }
 
 }  // namespace engine::physics_internal

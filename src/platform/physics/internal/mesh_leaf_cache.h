@@ -29,9 +29,7 @@ class MeshLeafCache {
                      const void* asker = nullptr);
   // The same leaves in no promised order, for a yes-or-no question: the leaf that said yes
   // last time near here is asked first (a trigger resting on a road meets the same triangle
-  // step after step, often far down the list). After a no, the asker keeps a clear region
-  // around its query that no leaf's box meets: while its queries stay inside it (a trigger
-  // riding above the road), the answer is no without a leaf being looked at.
+  // step after step, often far down the list).
   template <typename F>
   bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
                  const void* asker = nullptr);
@@ -53,34 +51,22 @@ class MeshLeafCache {
   };
   Box* BoxFor(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, const unsigned short* qlo,
               const unsigned short* qhi, const void* asker);
-  // The query lo..hi quantized into qlo/qhi; false, with `walked` false, for a tree these
-  // lists cannot stand in for.
-  static bool Quantize(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked,
-                       unsigned short* qlo, unsigned short* qhi) {
+  // The query lo..hi quantized into qlo/qhi and the kept box that answers it; null, with
+  // `walked` false, for a tree these lists cannot stand in for.
+  Box* Query(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, unsigned short* qlo,
+             unsigned short* qhi, const void* asker) {
     walked = false;
-    if (!const_cast<btOptimizedBvh&>(bvh).isQuantized() || TreeSize(bvh) <= 0) return false;
+    if (!const_cast<btOptimizedBvh&>(bvh).isQuantized() || TreeSize(bvh) <= 0) return nullptr;
     walked = true;
     bvh.quantizeWithClamp(qlo, lo, 0);
     bvh.quantizeWithClamp(qhi, hi, 1);
-    return true;
+    return BoxFor(bvh, lo, hi, qlo, qhi, asker);
   }
-  // The query quantized and the kept box that answers it; null when Quantize says no.
-  Box* Query(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, unsigned short* qlo,
-             unsigned short* qhi, const void* asker) {
-    return Quantize(bvh, lo, hi, walked, qlo, qhi) ? BoxFor(bvh, lo, hi, qlo, qhi, asker) : nullptr;
-  }
-  // After a no from `box`: the region kept for the asker, as wide as reach allows around
-  // the query, cut back past every leaf of the box that meets it.
-  void KeepClear(const btOptimizedBvh& bvh, const Box& box, const btVector3& lo, const btVector3& hi,
-                 const unsigned short* qlo, const unsigned short* qhi, const void* asker);
-  bool InClear(const btOptimizedBvh& bvh, const unsigned short* qlo, const unsigned short* qhi, const void* asker);
   // The box each asker was last answered from, by a hash of the asker; only ever a first
   // guess, checked like any other box (the box may have been given to another query since).
   struct Hint {
     const void* asker = nullptr;
     size_t box = 0;
-    const btOptimizedBvh* clearOf = nullptr;  // the tree the clear region was found in, if any
-    unsigned short clearLo[3] = {}, clearHi[3] = {};
   };
   static constexpr size_t kHints = 64;
   Hint& HintFor(const void* asker) {
@@ -112,10 +98,8 @@ template <typename F>
 bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
                               const void* asker) {
   unsigned short qlo[3], qhi[3];
-  if (!Quantize(bvh, lo, hi, walked, qlo, qhi)) return false;
-  // No leaf's box meets the clear region, so none meets a query inside it.
-  if (asker && InClear(bvh, qlo, qhi, asker)) return false;
-  Box* box = BoxFor(bvh, lo, hi, qlo, qhi, asker);
+  Box* box = Query(bvh, lo, hi, walked, qlo, qhi, asker);
+  if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();
   // From the last yes round to just before it.
@@ -126,7 +110,6 @@ bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, co
       return true;
     }
   }
-  if (asker) KeepClear(bvh, *box, lo, hi, qlo, qhi, asker);
   return false;
 }
 

@@ -3,8 +3,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
-#include <optional>
-
 #include "platform/physics/internal/collision_filter.h"
 #include "platform/physics/internal/entries.h"
 #include "platform/physics/internal/mesh_cache.h"
@@ -74,8 +72,7 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
   const btTransform inMesh = mt.inverseTimes(ct);
   btVector3 lo, hi;
   convex.getAabb(inMesh, lo, hi);
-  // Made at the first triangle to test: most queries over a road find none.
-  std::optional<TriangleProbe> probe;
+  TriangleProbe probe(convex, inMesh);
   if (cache) {
     const auto& bvhMesh = static_cast<const btBvhTriangleMeshShape&>(mesh);
     if (const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(bvhMesh).getOptimizedBvh()) {
@@ -85,16 +82,14 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
       // One overlapping triangle settles it: the walk stops there.
       const bool found = cache->AnyLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
         LeafTriangle(triangles, leaf, corner);
-        if (!probe) probe.emplace(convex, inMesh);
-        probe->processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
-        return probe->found();
+        probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
+        return probe.found();
       }, &convex);
       if (walked) return found;
     }
   }
-  probe.emplace(convex, inMesh);
-  mesh.processAllTriangles(&*probe, lo, hi);
-  return probe->found();
+  mesh.processAllTriangles(&probe, lo, hi);
+  return probe.found();
 }
 
 bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh, const btTransform& mt) {
