@@ -79,5 +79,31 @@ TEST_F(PhysicsTest, EveryWayOfMovingAStillColliderMovesIt) {
   }
 }
 
+// A falling body moves every step; a collider on an object below it that is moved on the
+// body as well (a trigger riding along, a solid part of the body) lands where both put it.
+TEST_F(PhysicsTest, ACollidersOwnMovesOnAMovingBodyAreNotLost) {
+  for (const bool trigger : {true, false}) {
+    SCOPED_TRACE(trigger ? "trigger" : "solid part");
+    Transform* arm = nullptr;
+    BoxCollider* part = nullptr;
+    Rigidbody* body = nullptr;
+    Build([&] {
+      GameObject& bike = Object("Bike", {0, 50, 0});
+      body = &Body(bike);
+      Box(bike);
+      arm = &Object("Arm", {0, 0, 0}, &bike).transform();
+      part = &Box(Object("Part", {0, 0, 0}, &arm->gameObject()), Vector3::one() * 0.5f, trigger);
+    });
+    Vector3 armAt, partAt;
+    for (int i = 1; i <= 6; ++i) {
+      // By turns the link between the body and the collider, then the collider's own.
+      if (i % 2) arm->SetLocalPosition(armAt = {static_cast<float>(i), 0, 0});
+      else part->transform().SetLocalPosition(partAt = {0, 0, static_cast<float>(i)});
+      Steps(1);
+      EXPECT_LT(Vector3::Distance(part->bounds().center, body->position() + armAt + partAt), 1e-3f) << "step " << i;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -107,6 +107,7 @@ struct BodyEntry : Record {
   int comVersion = 0;
   Pose lastPose;               // world pose of the object when last synced
   uint64_t syncedStamp = 0;    // Transform::latestChangeStamp() when its pose was last compared
+  bool written = false;        // scratch for WriteBack
   btTransform lastWritten;     // Bullet transform last written to the object
   int depth = 0;
   Vector3 stepVelocity;        // linear velocity as the step began, for collision reports

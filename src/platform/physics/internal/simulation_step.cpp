@@ -212,7 +212,11 @@ void Simulation::SyncCollider(ColliderEntry& e) {
     case Role::Follower: {
       BodyEntry& owner = *e.owner;
       int k = IndexInChain(chain_, &owner.rb->transform());
-      Pose rel = k > 0 ? ComposeChain(chain_, static_cast<size_t>(k - 1)) : Pose{};
+      // Most often only the body moved: the links below it are as they were, and so is the
+      // collider's pose on the body.
+      bool linksChanged = checkedAt == 0;
+      for (int i = 0; i < k && !linksChanged; ++i) linksChanged = chain_[static_cast<size_t>(i)]->changeStamp() > checkedAt;
+      Pose rel = k > 0 && linksChanged ? ComposeChain(chain_, static_cast<size_t>(k - 1)) : k > 0 ? e.lastPose : Pose{};
       if (rel != e.lastPose) {
         if (rel.scale != e.lastPose.scale) {
           e.needsRebuild = true;
@@ -312,7 +316,17 @@ void Simulation::WriteBack() {
     tr.SetPosition(p);
     tr.SetRotation(q);
     b->lastPose = WorldPoseOf(tr);
+    b->written = true;
   }
+  // What was just written is what the next sync would read back: it need not compare unless
+  // something moves the body (or above it) before then. Parents went first, so no later
+  // write here moved a body already written.
+  const uint64_t now = Transform::latestChangeStamp();
+  for (BodyEntry* b : order_)
+    if (b->written) {
+      b->written = false;
+      b->syncedStamp = now;
+    }
 }
 
 void Simulation::FollowBodies() {
