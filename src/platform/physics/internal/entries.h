@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/physics/collider.h"
+#include "platform/physics/internal/fixed_leaf_cache.h"
 #include "platform/physics/internal/mesh_cache.h"
 #include "platform/physics/internal/pose.h"
 
@@ -111,6 +112,7 @@ struct BodyEntry : Record {
   btTransform lastWritten;     // Bullet transform last written to the object
   int depth = 0;
   Vector3 stepVelocity;        // linear velocity as the step began, for collision reports
+  FixedLeafCache staticTriggersNear;  // the static triggers near where the body has been
 };
 
 inline ColliderEntry* AsCollider(const btCollisionObject* o) {

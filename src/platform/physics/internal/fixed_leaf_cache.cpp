@@ -23,15 +23,22 @@ const std::vector<const btDbvtNode*>* FixedLeafCache::LeavesNear(const btDbvt& t
   ++clock_;
   const btVector3 inside(kInside, kInside, kInside);
   const btVector3 needLo = lo - inside, needHi = hi + inside;
+  // The box that answered last is the likeliest to answer again.
+  if (last_ < boxes_.size() && Inside(needLo, needHi, boxes_[last_].lo, boxes_[last_].hi)) {
+    boxes_[last_].used = clock_;
+    return &boxes_[last_].leaves;
+  }
   Box* oldest = nullptr;
   for (Box& b : boxes_) {
     if (Inside(needLo, needHi, b.lo, b.hi)) {
       b.used = clock_;
+      last_ = static_cast<size_t>(&b - boxes_.data());
       return &b.leaves;
     }
     if (!oldest || b.used < oldest->used) oldest = &b;
   }
   Box& box = boxes_.size() < kBoxes ? boxes_.emplace_back() : *oldest;
+  last_ = static_cast<size_t>(&box - boxes_.data());
   box.used = clock_;
   const btVector3 reach(kReach, kReach, kReach);
   box.lo = lo - reach;

@@ -5,7 +5,8 @@
 // boxes overlap, costs far more than the two or three objects it finds. A short ray inside
 // a box seen before takes that box's list instead: every leaf whose box meets the larger
 // one, in the order Bullet's walk visits them, so filtering them with the walk's own test of
-// the ray finds exactly the leaves the walk finds, in the same order.
+// the ray finds exactly the leaves the walk finds, in the same order. Each body keeps one for
+// the static triggers near it, asked with its bounds the same way.
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ class FixedLeafCache {
   uint64_t version_ = 0;
   bool valid_ = false;
   uint64_t clock_ = 0;
+  size_t last_ = 0;  // the box that answered last
   std::vector<const btDbvtNode*> stack_;  // scratch
 };
 

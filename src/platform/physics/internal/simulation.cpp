@@ -307,6 +307,7 @@ void Simulation::Flush() {
     // hundreds: settle them now (one pass per stage) and rebalance, for fast ray casts.
     bt_->broadphase.Rebalance(&bt_->dispatcher);
     staticTriggers_.optimizeTopDown();
+    ++staticTriggersVersion_;
     objectsAdded_ = 0;
   }
   deadColliders_.clear();
@@ -461,6 +462,7 @@ void Simulation::RemoveObject(ColliderEntry& e) {
   if (!e.objectInWorld) return;
   if (e.indexed) {
     staticTriggers_.remove(e.leaf);
+    ++staticTriggersVersion_;
     e.leaf = nullptr;
   } else {
     bt_->world.removeCollisionObject(e.object.get());
@@ -474,6 +476,7 @@ void Simulation::PlaceIndexed(ColliderEntry& e) {
   const btDbvtVolume volume = btDbvtVolume::FromMM(lo, hi);
   if (e.leaf) staticTriggers_.update(e.leaf, const_cast<btDbvtVolume&>(volume));
   else e.leaf = staticTriggers_.insert(volume, &e);
+  ++staticTriggersVersion_;
 }
 
 float Simulation::EffectiveMass(const Rigidbody& rb, BodyEntry* report) {

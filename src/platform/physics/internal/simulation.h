@@ -206,6 +206,7 @@ class Simulation {
   bool used_ = false;
   MeshCache meshes_;
   btDbvt staticTriggers_;  // leaves carry their ColliderEntry
+  uint64_t staticTriggersVersion_ = 0;  // raised whenever that tree changes
   ContactTracker contacts_;
   btSphereShape noShape_;  // for bodies without solid colliders: pairs with nothing
 

@@ -368,9 +368,16 @@ void Simulation::FindStaticTriggerOverlaps() {
       if (f->objectInWorld) add(*f->object, f);
     if (movers_.empty()) continue;
     nearTriggers_.clear();
-    auto collect = [this](ColliderEntry& t) { nearTriggers_.push_back(&t); };
-    EntryLeaves<decltype(collect)> near(collect);
-    staticTriggers_.collideTV(staticTriggers_.m_root, btDbvtVolume::FromMM(lo, hi), near);
+    const btDbvtVolume around = btDbvtVolume::FromMM(lo, hi);
+    if (const auto* kept = b->staticTriggersNear.LeavesNear(staticTriggers_, staticTriggersVersion_, lo, hi)) {
+      // The leaves kept near here, filtered with the walk's own test: the walk's leaves.
+      for (const btDbvtNode* leaf : *kept)
+        if (Intersect(leaf->volume, around)) nearTriggers_.push_back(static_cast<ColliderEntry*>(leaf->data));
+    } else {
+      auto collect = [this](ColliderEntry& t) { nearTriggers_.push_back(&t); };
+      EntryLeaves<decltype(collect)> near(collect);
+      staticTriggers_.collideTV(staticTriggers_.m_root, around, near);
+    }
     for (const Mover& m : movers_) OverlapStaticTriggers(m);
   }
 }
