@@ -84,6 +84,15 @@ class Transform {
   // The highest stamp from here to the root, kept with the world placement: one read tells
   // whether the world placement changed since a stamp.
   uint64_t worldChangeStamp() const { return Cached().stamp; }
+  // Whether worldChangeStamp() is above `stamp`, told without working out a world placement
+  // that is not kept (a pass that only asks what moved need not place it).
+  bool ChangedSince(uint64_t stamp) const {
+    for (const Transform* t = this; t; t = t->parent_) {
+      if (t->worldValid_) return t->world_.stamp > stamp;
+      if (t->changeStamp_ > stamp) return true;
+    }
+    return false;
+  }
   // For walks over many transforms (the physics' look at every collider each step): asks
   // for what worldChangeStamp reads ahead of the read, which is otherwise a wait on memory.
   void PrefetchWorldChangeStamp() const { __builtin_prefetch(&worldValid_); }

@@ -110,8 +110,11 @@ TEST_F(TransformTest, WorldPlacementReadBeforeAChangeAboveIsNeverStale) {
     (void)c.transform().position();  // the placement is read (and kept) before the change
     const uint64_t before = c.transform().worldChangeStamp();
     step.apply();
-    // What watches the child's world stamp sees the change above it.
+    // What watches the child's world stamp sees the change above it, with the placement
+    // worked out again or not.
+    EXPECT_TRUE(c.transform().ChangedSince(before)) << step.change;
     EXPECT_GT(c.transform().worldChangeStamp(), before) << step.change;
+    EXPECT_FALSE(c.transform().ChangedSince(c.transform().worldChangeStamp())) << step.change;
     // Composed afresh from the local values, root first, by hand.
     std::vector<const Transform*> chain;
     for (const Transform* t = &c.transform(); t; t = t->parent()) chain.insert(chain.begin(), t);
@@ -133,6 +136,12 @@ TEST_F(TransformTest, WorldPlacementReadBeforeAChangeAboveIsNeverStale) {
   const uint64_t settled = c.transform().worldChangeStamp();
   other.transform().SetPosition({7, 7, 7});
   EXPECT_EQ(c.transform().worldChangeStamp(), settled);
+  EXPECT_FALSE(c.transform().ChangedSince(settled));
+  // Told from the stamps alone while no placement below the change is kept.
+  p.transform().SetLocalPosition({4, 4, 4});
+  const uint64_t moved = Transform::latestChangeStamp();
+  EXPECT_TRUE(c.transform().ChangedSince(moved - 1));
+  EXPECT_FALSE(c.transform().ChangedSince(moved));
 }
 
 TEST_F(TransformTest, ChildOfADestroyedParentStandsAtItsLocalPlacement) {

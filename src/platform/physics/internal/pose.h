@@ -29,7 +29,7 @@ Pose WorldPoseOf(const Transform& t);
 int DepthOf(const Transform& t);
 // Whether `t` or any transform above it changed after `stamp` (see Transform::changeStamp).
 // Inline: the step asks it of every collider.
-inline bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.worldChangeStamp() > stamp; }
+inline bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.ChangedSince(stamp); }
 // Index of `ancestor` in the chain, or -1.
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor);
 
