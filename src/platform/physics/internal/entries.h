@@ -113,11 +113,6 @@ struct BodyEntry : Record {
   int depth = 0;
   Vector3 stepVelocity;        // linear velocity as the step began, for collision reports
   FixedLeafCache staticTriggersNear;  // the static triggers near where the body has been
-  // The broadphase bounds of the body and what rides on it, as the trigger pass began.
-  struct Reach {
-    btVector3 lo, hi;
-    bool valid = false;
-  } reach;
 };
 
 inline ColliderEntry* AsCollider(const btCollisionObject* o) {

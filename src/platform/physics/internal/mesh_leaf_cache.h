@@ -22,21 +22,17 @@ class MeshLeafCache {
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
   // the tree's order, until f returns true; whether one did. False, with nothing called, for
   // a tree that is not quantized (`walked` false then: the caller asks Bullet itself).
-  // `asker`, when given, names who asks (a trigger's shape, or the body several triggers
-  // ride on): the box that answered it last time is tried before the others. A box made for
-  // a query spans `around` as well, when given (where the asker's other queries will be).
+  // `asker`, when given, names who asks (a trigger's shape): the box that answered it last
+  // time is tried before the others.
   template <typename F>
   bool ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
                      const void* asker = nullptr);
   // The same leaves in no promised order, for a yes-or-no question: the leaf that said yes
   // last time near here is asked first (a trigger resting on a road meets the same triangle
   // step after step, often far down the list).
-  struct Around {
-    btVector3 lo, hi;
-  };
   template <typename F>
   bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
-                 const void* asker = nullptr, const Around* around = nullptr);
+                 const void* asker = nullptr);
 
   // Boxes kept per mesh; the one unused longest makes room.
   static constexpr size_t kBoxes = 24;
@@ -100,20 +96,10 @@ bool MeshLeafCache::ForEachLeafIn(const btOptimizedBvh& bvh, const btVector3& lo
 
 template <typename F>
 bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
-                              const void* asker, const Around* around) {
+                              const void* asker) {
   unsigned short qlo[3], qhi[3];
-  walked = false;
-  if (!const_cast<btOptimizedBvh&>(bvh).isQuantized() || TreeSize(bvh) <= 0) return false;
-  walked = true;
-  bvh.quantizeWithClamp(qlo, lo, 0);
-  bvh.quantizeWithClamp(qhi, hi, 1);
-  // A new box is made around both; it always takes in the query itself.
-  btVector3 keepLo = lo, keepHi = hi;
-  if (around) {
-    keepLo.setMin(around->lo);
-    keepHi.setMax(around->hi);
-  }
-  Box* box = BoxFor(bvh, keepLo, keepHi, qlo, qhi, asker);
+  Box* box = Query(bvh, lo, hi, walked, qlo, qhi, asker);
+  if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();
   // From the last yes round to just before it.

@@ -179,7 +179,6 @@ class Simulation {
   void WriteBack();
   void FollowBodies();
   void CollectTouches();
-  void NoteReaches();  // each body's reach, for the trigger pass
   btTransform ObjectTransform(const BodyEntry& b) const;  // the body's object, from Bullet
   float EffectiveMass(const Rigidbody& rb, BodyEntry* report);
   TouchSide SideOf(const ColliderEntry& e) const;

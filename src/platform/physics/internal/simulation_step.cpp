@@ -53,7 +53,6 @@ void Simulation::Step(float dt) {
   FollowBodies();
   bt_->world.updateAabbs();
   bt_->world.computeOverlappingPairs();
-  NoteReaches();
   bt_->dispatcher.phase = Dispatcher::Phase::Triggers;
   bt_->dispatcher.triggerOverlaps.clear();
   bt_->dispatcher.dispatchAllCollisionPairs(bt_->broadphase.getOverlappingPairCache(), bt_->world.getDispatchInfo(), &bt_->dispatcher);
@@ -343,24 +342,6 @@ void Simulation::FollowBodies() {
 }
 
 // ---------------------------------------------------------------- touches
-
-void Simulation::NoteReaches() {
-  for (auto& b : bodies_) {
-    BodyEntry::Reach& r = b->reach;
-    r = {btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT), false};
-    if (!b->inWorld) continue;
-    auto add = [&r](const btCollisionObject& o) {
-      if (const btBroadphaseProxy* p = o.getBroadphaseHandle()) {
-        r.lo.setMin(p->m_aabbMin);
-        r.hi.setMax(p->m_aabbMax);
-        r.valid = true;
-      }
-    };
-    add(*b->body);
-    for (ColliderEntry* f : b->followers)
-      if (f->objectInWorld) add(*f->object);
-  }
-}
 
 // What moves with a body (its shapes, its triggers) against the static triggers near it,
 // under the same rules as pairs out of Bullet's broadphase.

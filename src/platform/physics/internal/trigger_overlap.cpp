@@ -67,26 +67,6 @@ MeshLeafCache* LeafCacheOf(const btConcaveShape& mesh) {
   return data ? &data->leafCache : nullptr;
 }
 
-// Who asks about a mesh for a collider's shape, and where its other questions will be: a
-// body's triggers all ask near it, so they share what the mesh keeps for the body.
-const void* AskerOf(const btConvexShape& convex, const btTransform& mt, MeshLeafCache::Around& around, bool& hasAround) {
-  hasAround = false;
-  const auto* entry = static_cast<const ColliderEntry*>(convex.getUserPointer());
-  const BodyEntry* body = entry ? entry->owner : nullptr;
-  if (!body) return &convex;
-  if (body->reach.valid) {
-    // The body's bounds in the mesh's frame: the box around them turned into it.
-    const btVector3 centre = (body->reach.lo + body->reach.hi) * 0.5f;
-    const btVector3 half = (body->reach.hi - body->reach.lo) * 0.5f;
-    const btMatrix3x3 toMesh = mt.getBasis().transpose();
-    const btVector3 c = toMesh * (centre - mt.getOrigin());
-    const btVector3 e(toMesh[0].absolute().dot(half), toMesh[1].absolute().dot(half), toMesh[2].absolute().dot(half));
-    around = {c - e, c + e};
-    hasAround = true;
-  }
-  return body;
-}
-
 bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh,
                              const btTransform& mt, MeshLeafCache* cache) {
   const btTransform inMesh = mt.inverseTimes(ct);
@@ -94,9 +74,6 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
   convex.getAabb(inMesh, lo, hi);
   TriangleProbe probe(convex, inMesh);
   if (cache) {
-    MeshLeafCache::Around around;
-    bool hasAround = false;
-    const void* asker = AskerOf(convex, mt, around, hasAround);
     const auto& bvhMesh = static_cast<const btBvhTriangleMeshShape&>(mesh);
     if (const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(bvhMesh).getOptimizedBvh()) {
       const btStridingMeshInterface& triangles = *bvhMesh.getMeshInterface();
@@ -107,7 +84,7 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
         LeafTriangle(triangles, leaf, corner);
         probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
         return probe.found();
-      }, asker, hasAround ? &around : nullptr);
+      }, &convex);
       if (walked) return found;
     }
   }
