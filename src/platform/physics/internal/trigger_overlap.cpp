@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <optional>
+
 #include "platform/physics/internal/collision_filter.h"
 #include "platform/physics/internal/entries.h"
 #include "platform/physics/internal/mesh_cache.h"
@@ -72,7 +74,8 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
   const btTransform inMesh = mt.inverseTimes(ct);
   btVector3 lo, hi;
   convex.getAabb(inMesh, lo, hi);
-  TriangleProbe probe(convex, inMesh);
+  // Made at the first triangle to test: most queries over a road find none.
+  std::optional<TriangleProbe> probe;
   if (cache) {
     const auto& bvhMesh = static_cast<const btBvhTriangleMeshShape&>(mesh);
     if (const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(bvhMesh).getOptimizedBvh()) {
@@ -82,14 +85,16 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
       // One overlapping triangle settles it: the walk stops there.
       const bool found = cache->AnyLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
         LeafTriangle(triangles, leaf, corner);
-        probe.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
-        return probe.found();
+        if (!probe) probe.emplace(convex, inMesh);
+        probe->processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
+        return probe->found();
       }, &convex);
       if (walked) return found;
     }
   }
-  mesh.processAllTriangles(&probe, lo, hi);
-  return probe.found();
+  probe.emplace(convex, inMesh);
+  mesh.processAllTriangles(&*probe, lo, hi);
+  return probe->found();
 }
 
 bool ConvexMeshOverlap(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh, const btTransform& mt) {
