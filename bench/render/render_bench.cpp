@@ -80,7 +80,7 @@ void BM_RaceFrames(benchmark::State& state) {
   }
   std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
   double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
-         uiDraws = 0;
+         uiDraws = 0, coarse = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -145,6 +145,7 @@ void BM_RaceFrames(benchmark::State& state) {
       triangles += renderer.stats().scene.triangles;
       shadowTriangles += renderer.stats().scene.shadowTriangles;
       standIns += renderer.stats().scene.lowerDetail;
+      coarse += renderer.stats().scene.coarseClusters;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
@@ -172,6 +173,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in
+  state.counters["coarse_clusters"] = coarse / n;  // clusters drawn by their coarse stretch
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }
