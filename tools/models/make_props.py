@@ -148,8 +148,8 @@ def fence(m):
 def crowd(m, far=False):
     """Spectators standing in two rows along z, the back row taller (on a step): legs, a body
     in a random colour, a head, some with an arm raised. x is towards the road (-0.5 front).
-    Far away a row's legs are one box, and each spectator above them one box in the shirt's
-    colour up to the top of the head, open at the bottom and back."""
+    Far away each spectator is their legs and one box in the shirt's colour up to the top of
+    the head, both open at the bottom and back, without the raised arm."""
     p = []
     rnd = random.Random(31)
     skin = [k.material("Skin" + str(i), c, roughness=0.7) for i, c in
@@ -158,7 +158,6 @@ def crowd(m, far=False):
     for row, (x, lift) in enumerate([(-0.25, 0.0), (0.25, 0.12)]):
         if row == 1:
             p.append(k.box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], smooth=False))
-        people = []
         for i in range(6):
             z = -0.42 + i * 0.165 + rnd.uniform(-0.02, 0.02) + row * 0.08
             if z > 0.48:
@@ -171,10 +170,10 @@ def crowd(m, far=False):
             if rnd.random() < 0.35:
                 side = rnd.choice((-1, 1))
                 arm = (side, rnd.choice(skin))
-            people.append((xx, z, h))
             if far:
-                p.append(k.open_box((xx, lift + h * (0.48 + 0.945) / 2, z), (0.2, h * 0.465, 0.065), shirt,
-                                    drop=((0, -1, 0), (1, 0, 0))))
+                away = ((0, -1, 0), (1, 0, 0))
+                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away))
+                p.append(k.open_box((xx, lift + h * (0.48 + 0.945) / 2, z), (0.2, h * 0.465, 0.065), shirt, drop=away))
                 continue
             p.append(k.box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, smooth=False))
             p.append(k.box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, smooth=False))
@@ -182,12 +181,6 @@ def crowd(m, far=False):
             if arm:
                 p.append(k.box((xx, lift + h * 0.92, z + arm[0] * 0.04), (0.05, h * 0.3, 0.012), arm[1],
                                smooth=False))
-        if far and people:
-            z0 = min(z for _, z, _ in people) - 0.025
-            z1 = max(z for _, z, _ in people) + 0.025
-            h = sum(h for _, _, h in people) / len(people)
-            p.append(k.open_box((x, lift + h * 0.24, (z0 + z1) / 2), (0.14, h * 0.48, z1 - z0), legs,
-                                drop=((0, -1, 0), (1, 0, 0))))
     return p
 
 
