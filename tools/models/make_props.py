@@ -148,8 +148,8 @@ def fence(m):
 def crowd(m, far=False):
     """Spectators standing in two rows along z, the back row taller (on a step): legs, a body
     in a random colour, a head, some with an arm raised. x is towards the road (-0.5 front).
-    Far away each spectator is their legs and one box in the shirt's colour up to the top of
-    the head, both open at the bottom and back, without the raised arm."""
+    Far away each spectator is their legs, shirt and head without the faces nobody sees (the
+    back, the bottoms, the legs' top under the shirt), and without the raised arm."""
     p = []
     rnd = random.Random(31)
     skin = [k.material("Skin" + str(i), c, roughness=0.7) for i, c in
@@ -172,8 +172,9 @@ def crowd(m, far=False):
                 arm = (side, rnd.choice(skin))
             if far:
                 away = ((0, -1, 0), (1, 0, 0))
-                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away))
-                p.append(k.open_box((xx, lift + h * (0.48 + 0.945) / 2, z), (0.2, h * 0.465, 0.065), shirt, drop=away))
+                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away + ((0, 1, 0),)))
+                p.append(k.open_box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, drop=away))
+                p.append(k.open_box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, drop=away))
                 continue
             p.append(k.box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, smooth=False))
             p.append(k.box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, smooth=False))

@@ -141,6 +141,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   }
   stats_.viewMs = clock_.Lap();
   stats_.viewCpuMs = clock_.lapCpuMs();
+  stats_.viewThreadMs = clock_.lapThreadMs();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   gl::CheckErrors("scene drawing");

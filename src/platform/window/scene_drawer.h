@@ -42,6 +42,7 @@ struct SceneDrawStats {
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
   double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
+  double viewThreadMs = 0;  // the calling thread's in the views: the vertex and triangle work
 };
 
 class SceneDrawer {
