@@ -198,6 +198,7 @@ void BuildLevel(GameObject& level, const TrackLevel& data, const std::string& th
   }
   GameObject& hurdles = Child("Hurdles", level);
   for (const auto& h : data.hurdles) BuildProp(hurdles, h, theme, visuals, true);
+  if (visuals) ToLayer(hurdles, kOffMapLayer);  // a few pixels on the mini-map, a draw each
   GameObject& cam = Child("Camera", level);
   Place(cam, data.camera.position, data.camera.yaw);
   cam.transform().SetRotation(Quaternion::Euler(12, data.camera.yaw, 0));

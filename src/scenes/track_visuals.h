@@ -36,7 +36,7 @@ inline constexpr int kDetailLayer = 9;
 // How far the race draws that layer at lodBias 1 (the quality level scales it).
 inline constexpr float kDetailCullMetres = 650.0f;
 // The layer of what the mini-map leaves out but the race view draws as far as it sees (the
-// start's gantry).
+// start's gantry, a level's hurdles).
 inline constexpr int kOffMapLayer = 10;
 // Puts every object from `root` down that draws a mesh on `layer` (kDetailLayer by default).
 void ToLayer(engine::GameObject& root, int layer);

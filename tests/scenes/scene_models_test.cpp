@@ -228,8 +228,11 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   ASSERT_NE(start, nullptr);
   EXPECT_FALSE(start->GetComponentsInChildren<engine::MeshRenderer>(true).empty());
   for (auto* r : start->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
-  for (auto* r : At("track4/StartFinishGantry")->GetComponentsInChildren<engine::MeshRenderer>(true))
-    EXPECT_EQ(r->gameObject().layer, kOffMapLayer);
+  for (const char* offMap : {"track4/StartFinishGantry", "Levels/Level 9/Hurdles"}) {
+    ASSERT_NE(At(offMap), nullptr) << offMap;
+    for (auto* r : At(offMap)->GetComponentsInChildren<engine::MeshRenderer>(true))
+      EXPECT_EQ(r->gameObject().layer, kOffMapLayer) << offMap;
+  }
   GameObject* map = At("track4/MapCam");
   ASSERT_NE(map, nullptr);
   EXPECT_FALSE(map->GetComponent<engine::Camera>()->DrawsLayer(kOffMapLayer));
