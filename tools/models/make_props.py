@@ -108,6 +108,12 @@ def house(m, chalet=False):
     return p
 
 
+# Faces nobody sees, left out of the boxes of props the start gathers by the dozen: the
+# bottoms of boxes standing on the ground or on another box, and the tops of legs under a shirt.
+BELOW = ((0, -1, 0),)
+ABOVE = ((0, 1, 0),)
+
+
 def grandstand(m, far=False):
     """Five rows of seats stepping up towards -z, the spectators facing +z (the road). Far
     away each spectator is one box in the shirt's colour, open at the bottom and back."""
@@ -116,7 +122,7 @@ def grandstand(m, far=False):
     for row in range(5):
         y = 0.08 + row * 0.11
         z = 0.3 - row * 0.14
-        p.append(k.box((0, y / 2, z), (1, y, 0.14), m["wall"], smooth=False))
+        p.append(k.open_box((0, y / 2, z), (1, y, 0.14), m["wall"], drop=BELOW))
         for i in range(22):
             x = -0.47 + i * 0.045
             if rnd.random() < 0.2:
@@ -124,13 +130,13 @@ def grandstand(m, far=False):
             c = rnd.choice(m["crowd"])
             cap = m["crowd"][3 if rnd.random() < 0.5 else 6]
             if far:
-                p.append(k.open_box((x, y + 0.04875, z - 0.01), (0.03, 0.0775, 0.03), c, drop=((0, -1, 0), (0, 0, -1))))
+                p.append(k.open_box((x, y + 0.04875, z - 0.01), (0.03, 0.0775, 0.03), c, drop=BELOW + ((0, 0, -1),)))
                 continue
-            p.append(k.box((x, y + 0.04, z - 0.01), (0.03, 0.06, 0.03), c, smooth=False))
-            p.append(k.box((x, y + 0.085, z - 0.01), (0.02, 0.025, 0.02), cap, smooth=False))
+            p.append(k.open_box((x, y + 0.04, z - 0.01), (0.03, 0.06, 0.03), c, drop=BELOW))
+            p.append(k.open_box((x, y + 0.085, z - 0.01), (0.02, 0.025, 0.02), cap, drop=BELOW))
     for x in (-0.48, 0.48):
         for z in (-0.35, 0.35):
-            p.append(k.box((x, 0.45, z), (0.02, 0.9, 0.02), m["metal"], smooth=False))
+            p.append(k.open_box((x, 0.45, z), (0.02, 0.9, 0.02), m["metal"], drop=BELOW))
     p.append(k.box((0, 0.92, -0.02), (1.04, 0.03, 0.8), m["roof"], smooth=False, tilt=(-6, 0, 0)))
     p.append(k.box((0, 0.8, 0.39), (1.0, 0.1, 0.01), m["accent"], smooth=False))
     return p
@@ -139,7 +145,7 @@ def grandstand(m, far=False):
 def fence(m):
     """A barrier along z: posts, a top rail and a board low down, all boxes (few triangles,
     since a start has dozens of these)."""
-    p = [k.box((0, 0.5, z), (0.5, 1.0, 0.012), m["metal"], smooth=False) for z in (-0.49, 0.0, 0.49)]
+    p = [k.open_box((0, 0.5, z), (0.5, 1.0, 0.012), m["metal"], drop=BELOW) for z in (-0.49, 0.0, 0.49)]
     p.append(k.box((0, 0.95, 0), (0.6, 0.08, 1.0), m["white"], smooth=False))
     p.append(k.box((0, 0.36, 0), (0.35, 0.5, 1.0), m["accent"], smooth=False))
     return p
@@ -157,7 +163,7 @@ def crowd(m, far=False):
     legs = k.material("Jeans", (0.16, 0.2, 0.32), roughness=0.9)
     for row, (x, lift) in enumerate([(-0.25, 0.0), (0.25, 0.12)]):
         if row == 1:
-            p.append(k.box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], smooth=False))
+            p.append(k.open_box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], drop=BELOW))
         for i in range(6):
             z = -0.42 + i * 0.165 + rnd.uniform(-0.02, 0.02) + row * 0.08
             if z > 0.48:
@@ -171,17 +177,17 @@ def crowd(m, far=False):
                 side = rnd.choice((-1, 1))
                 arm = (side, rnd.choice(skin))
             if far:
-                away = ((0, -1, 0), (1, 0, 0))
-                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away + ((0, 1, 0),)))
+                away = BELOW + ((1, 0, 0),)
+                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away + ABOVE))
                 p.append(k.open_box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, drop=away))
                 p.append(k.open_box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, drop=away))
                 continue
-            p.append(k.box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, smooth=False))
-            p.append(k.box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, smooth=False))
-            p.append(k.box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, smooth=False))
+            p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=BELOW + ABOVE))
+            p.append(k.open_box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, drop=BELOW))
+            p.append(k.open_box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, drop=BELOW))
             if arm:
-                p.append(k.box((xx, lift + h * 0.92, z + arm[0] * 0.04), (0.05, h * 0.3, 0.012), arm[1],
-                               smooth=False))
+                p.append(k.open_box((xx, lift + h * 0.92, z + arm[0] * 0.04), (0.05, h * 0.3, 0.012), arm[1],
+                                    drop=BELOW))
     return p
 
 
