@@ -232,6 +232,11 @@ void BuildRaceWorld(RaceSceneParts& parts) {
   }
   TrackBuildOptions options;
   options.meshes = &TrackAssetMeshes();
+  // Only the raced track (of the level the controller will race, a missing one clamped as it
+  // clamps it) gets its props: the other six, switched off all race, keep their road and
+  // volumes without hundreds of objects each.
+  if (const TrackLevel* raced = set->FindLevel(std::clamp(GameManager::currentLevel, 0, kLastLevel)))
+    options.propsOnlyFor = {raced->track};
   parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
   DressRacedTrack(*set, t);

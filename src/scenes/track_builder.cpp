@@ -146,8 +146,11 @@ void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse&
   GameObject& positions = Child("PositionPoints", track);
   for (size_t i = 0; i < course.positionCheckpoints.size(); ++i)
     TriggerBox(Numbered("Position ", i + 1), positions, course.positionCheckpoints[i]);
+  const bool props = opt.propsOnlyFor.empty() ||
+                     std::find(opt.propsOnlyFor.begin(), opt.propsOnlyFor.end(), layout.name) != opt.propsOnlyFor.end();
   GameObject& obstacles = Child("Obstacles", track);
-  for (const auto& o : layout.obstacles) BuildProp(obstacles, o, layout.theme, opt.visuals, true);
+  if (props)
+    for (const auto& o : layout.obstacles) BuildProp(obstacles, o, layout.theme, opt.visuals, true);
   GameObject& deadly = Child("Gameover", track);
   for (const auto& w : layout.gameover) {
     GameObject& o = Child(w.kind.empty() ? std::string("gameover") : w.kind, deadly);
@@ -158,7 +161,8 @@ void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse&
   }
   if (opt.scenery) {
     GameObject& scenery = Child("Scenery", track);
-    for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, Solid(s.kind));
+    if (props)
+      for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, Solid(s.kind));
   }
   GameObject& map = Child("MapCam", track);
   map.SetActive(false);
