@@ -236,6 +236,13 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   GameObject* map = At("track4/MapCam");
   ASSERT_NE(map, nullptr);
   EXPECT_FALSE(map->GetComponent<engine::Camera>()->DrawsLayer(kOffMapLayer));
+  // The tracks not raced keep their checkpoints but build none of their props.
+  for (const char* group : {"track1/Scenery", "track1/Obstacles"}) {
+    ASSERT_NE(At(group), nullptr) << group;
+    EXPECT_EQ(At(group)->transform().childCount(), 0) << group;
+  }
+  EXPECT_GT(At("track1/PositionPoints")->transform().childCount(), 0);
+  EXPECT_GT(At("track4/Obstacles")->transform().childCount(), 0);
 }
 
 // The start-up splash makes what every race shares, a step a frame: by the time it has, the
