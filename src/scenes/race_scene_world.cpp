@@ -235,8 +235,12 @@ void BuildRaceWorld(RaceSceneParts& parts) {
   // Only the raced track (of the level the controller will race, a missing one clamped as it
   // clamps it) gets its props: the other six, switched off all race, keep their road and
   // volumes without hundreds of objects each.
-  if (const TrackLevel* raced = set->FindLevel(std::clamp(GameManager::currentLevel, 0, kLastLevel)))
-    options.propsOnlyFor = {raced->track};
+  const int level = std::clamp(GameManager::currentLevel, 0, kLastLevel);
+  if (const TrackLevel* raced = set->FindLevel(level)) options.propsOnlyFor = {raced->track};
+  // And only the rivals' routes and brake zones the level uses get their thousands of boxes.
+  if (const LevelPlacement* placement = PlacementOf(level))
+    options.routesOnlyFor = {RouteFieldName(placement->rivalRoute), RouteFieldName(placement->extraRoute),
+                             BrakeZoneFieldName(placement->brakeZones)};
   parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
   DressRacedTrack(*set, t);

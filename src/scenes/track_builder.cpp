@@ -257,16 +257,22 @@ TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& 
     out.tracks.push_back(&track);
   }
 
+  auto routeWanted = [&](const std::string& name) {
+    return opt.routesOnlyFor.empty() ||
+           std::find(opt.routesOnlyFor.begin(), opt.routesOnlyFor.end(), name) != opt.routesOnlyFor.end();
+  };
   for (const auto& r : w.routes) {
     GameObject& container = GameObject::Create(r.name);
     container.SetActive(false);
-    BuildRoute(container, r, geometry.at(r.course));
+    if (routeWanted(r.name)) BuildRoute(container, r, geometry.at(r.course));
+    else container.AddComponent<engine::WaypointContainer>();
     out.routes[r.name] = &container;
   }
   for (const auto& b : w.brakeZones) {
     GameObject& container = GameObject::Create(b.name);
     container.SetActive(false);
-    BuildBrakeZones(container, b);
+    if (routeWanted(b.name)) BuildBrakeZones(container, b);
+    else container.AddComponent<engine::BrakeZoneContainer>();
     out.brakeZones[b.name] = &container;
   }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
@@ -243,6 +244,12 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   }
   EXPECT_GT(At("track1/PositionPoints")->transform().childCount(), 0);
   EXPECT_GT(At("track4/Obstacles")->transform().childCount(), 0);
+  // Of the rivals' routes and brake zones, only the level's own are filled.
+  for (auto [container, used] : {std::pair{"waypointsContainer4", true}, std::pair{"waypointsContainer3", true},
+                                 std::pair{"B4", true}, std::pair{"waypointsContainer", false}, std::pair{"B1", false}}) {
+    ASSERT_NE(At(container), nullptr) << container;
+    EXPECT_EQ(At(container)->transform().childCount() > 0, used) << container;
+  }
 }
 
 // The start-up splash makes what every race shares, a step a frame: by the time it has, the
