@@ -173,7 +173,10 @@ bool EventSystem::HookReadsPlacementOf(const Transform& moved) const {
     if (auto h = layoutHooks_.find(&parent->gameObject()); h != layoutHooks_.end())
       for (const Hook& hook : h->second)
         if (hook.hook->ReadsChildPlacements()) return true;
-  std::vector<const Transform*> below{&moved};
+  if (layoutHooks_.count(&moved.gameObject())) return true;
+  if (moved.children().empty()) return false;  // most moves are of leaves (a needle, a streak)
+  std::vector<const Transform*>& below = hookSearch_;
+  below.assign(moved.children().begin(), moved.children().end());
   while (!below.empty()) {
     const Transform* t = below.back();
     below.pop_back();
@@ -508,7 +511,7 @@ void EventSystem::OnSceneUnloading(Scene& s) {
   }
 }
 
-UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
+UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut, Vector2* atOut) {
   Layout();
   if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
   auto* rt = element.GetComponent<RectTransform>();
@@ -526,13 +529,14 @@ UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
   if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
   if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
   if (hitOut) *hitOut = hit;
+  if (atOut) *atOut = at;
   return {true, {}};
 }
 
 UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   GameObject* hit = nullptr;
-  if (UIActionResult r = CanPress(element, &hit); !r) return r;
-  const Vector2 at = element.GetComponent<RectTransform>()->screenCenter();
+  Vector2 at;
+  if (UIActionResult r = CanPress(element, &hit, &at); !r) return r;
   if (pointerId == kAnyPointer) {
     pointerId = kFirstScriptPointer;
     while (pointers_.count(pointerId)) ++pointerId;

@@ -102,8 +102,9 @@ class EventSystem : public Service, public PointerListener {
   // Without a pointer id, a free one from kFirstScriptPointer up is used, so several
   // elements can be held at once (gas and steering).
   // Whether a finger at the centre of the element would reach it now (the checks a scripted
-  // press makes, without pressing); the element the hit test found there goes to hitOut.
-  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr);
+  // press makes, without pressing); the element the hit test found there goes to hitOut,
+  // the point it was found at to atOut.
+  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr, Vector2* atOut = nullptr);
   static constexpr int kAnyPointer = -1000;
   static constexpr int kFirstScriptPointer = 100;
   UIActionResult Press(GameObject& element, int pointerId = kAnyPointer);
@@ -214,6 +215,7 @@ class EventSystem : public Service, public PointerListener {
   // Whether a layout hook reads the placement of `moved`: one on it or below it (they read
   // their own and their parent's), or one on its parent that reads its children's.
   bool HookReadsPlacementOf(const Transform& moved) const;
+  mutable std::vector<const Transform*> hookSearch_;  // scratch for HookReadsPlacementOf
   // What a pass reads from outside the trees.
   struct Surroundings {
     int width = -1, height = -1;

@@ -167,6 +167,10 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
   };
   float along = Flat(point(target_) - pos).magnitude();
   for (int i = target_, guard = 0; along < reach && guard < r.count(); ++i, ++guard) {
+    // A bend this far on allows at least what braking alone takes off over the way there,
+    // and the way only grows: once that is no lower than the limit, no bend further on can
+    // lower it (the same rounding as below, which adds a square that is never negative).
+    if (std::sqrt(2 * braking * along) >= limit) break;
     Vector3 a = point(i), b = point(i + 2), c = point(i + 4);
     Vector3 u = Flat(b - a), v = Flat(c - b);
     float lu = u.magnitude(), lv = v.magnitude();
