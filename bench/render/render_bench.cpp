@@ -78,9 +78,10 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
+  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu,
+      viewThread;
   double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
-         uiDraws = 0;
+         uiDraws = 0, coarse = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -136,6 +137,7 @@ void BM_RaceFrames(benchmark::State& state) {
       ui.push_back(stats.uiMs);
       shadowCpu.push_back(stats.scene.shadowCpuMs);
       viewCpu.push_back(stats.scene.viewCpuMs);
+      viewThread.push_back(stats.scene.viewThreadMs);
       postCpu.push_back(stats.postCpuMs);
       uiCpu.push_back(stats.uiCpuMs);
       draws += renderer.stats().scene.meshes;
@@ -145,6 +147,7 @@ void BM_RaceFrames(benchmark::State& state) {
       triangles += renderer.stats().scene.triangles;
       shadowTriangles += renderer.stats().scene.shadowTriangles;
       standIns += renderer.stats().scene.lowerDetail;
+      coarse += renderer.stats().scene.coarseClusters;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
@@ -165,6 +168,8 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["view_cpu"] = Percentile(viewCpu, 0.5);
   state.counters["post_cpu"] = Percentile(postCpu, 0.5);
   state.counters["ui_cpu"] = Percentile(uiCpu, 0.5);
+  // The calling thread's part of the views: llvmpipe's vertex and triangle work and ours.
+  state.counters["view_main_cpu"] = Percentile(viewThread, 0.5);
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
   state.counters["shadowed"] = shadowed / n;  // draws reaching into the shadowed area
@@ -172,6 +177,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in
+  state.counters["coarse_clusters"] = coarse / n;  // clusters drawn by their coarse stretch
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

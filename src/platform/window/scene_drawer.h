@@ -33,6 +33,7 @@ struct SceneDrawStats {
   int culled = 0;        // meshes outside a camera's view
   int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
+  int coarseClusters = 0; // clusters of meshes drawn by their coarse stretch
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
   int texts = 0;         // 3D texts
@@ -41,6 +42,7 @@ struct SceneDrawStats {
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
   double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
+  double viewThreadMs = 0;  // the calling thread's in the views: the vertex and triangle work
 };
 
 class SceneDrawer {
