@@ -44,23 +44,36 @@ bool Crosses(const Vector3& from, const Vector3& to, const PilotObstacle& o, flo
   const float dx = bx - ax, dz = bz - az;
   return clip(-dx, ax + hx) && clip(dx, hx - ax) && clip(-dz, az + hz) && clip(dz, hz - az) && t0 <= t1;
 }
+
+// How far from its centre a prop's box reaches, whatever its yaw.
+float Reach(const PilotObstacle& o) { return std::max(o.halfX, o.halfZ) * 1.415f; }
+
 }  // namespace
 
-bool PathClear(const Vector3& from, const Vector3& to, const std::vector<PilotObstacle>& obstacles, float clearance) {
+ObstacleMap::ObstacleMap(std::vector<PilotObstacle> obstacles) : obstacles_(std::move(obstacles)) {
+  seen_.assign(obstacles_.size(), 0);
+  for (uint32_t i = 0; i < obstacles_.size(); ++i) {
+    const PilotObstacle& o = obstacles_[i];
+    const float r = Reach(o);
+    for (int x = CellOf(o.centre.x - r); x <= CellOf(o.centre.x + r); ++x)
+      for (int z = CellOf(o.centre.z - r); z <= CellOf(o.centre.z + r); ++z) cells_[Key(x, z)].push_back(i);
+  }
+}
+
+bool PathClear(const Vector3& from, const Vector3& to, const ObstacleMap& obstacles, float clearance) {
   const float minX = std::min(from.x, to.x), maxX = std::max(from.x, to.x);
   const float minZ = std::min(from.z, to.z), maxZ = std::max(from.z, to.z);
-  for (const PilotObstacle& o : obstacles) {
-    const float reach = std::max(o.halfX, o.halfZ) * 1.415f + clearance;
+  return obstacles.Near(minX, minZ, maxX, maxZ, clearance, [&](const PilotObstacle& o) {
+    const float reach = Reach(o) + clearance;
     if (o.centre.x + reach < minX || o.centre.x - reach > maxX || o.centre.z + reach < minZ ||
         o.centre.z - reach > maxZ)
-      continue;
-    if (Crosses(from, to, o, clearance)) return false;
-  }
-  return true;
+      return true;
+    return !Crosses(from, to, o, clearance);
+  });
 }
 
 ClearAim FindClearAim(const Vector3& from, const Vector3& aim, const Vector3& right,
-                      const std::vector<PilotObstacle>& obstacles, float clearance, float widest, int preferSide) {
+                      const ObstacleMap& obstacles, float clearance, float widest, int preferSide) {
   if (PathClear(from, aim, obstacles, clearance)) return {aim, false, 0};
   const int first = preferSide < 0 ? -1 : 1;
   for (float shift = kStep; shift <= widest + 1e-3f; shift += kStep)

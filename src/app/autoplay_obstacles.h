@@ -2,6 +2,10 @@
 // What stands on and beside the road (hay bales, crates, snowbanks, tree trunks, water), as
 // the autopilot sees it: flat boxes turned by their yaw. A path to the aim point that runs
 // into one is swung aside, to the nearest clear line on either side, as a rider picks a gap.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -14,9 +18,60 @@ struct PilotObstacle {
   float yawDegrees = 0;
 };
 
+// The props of a course, filed by ground cells so that a path asks only those near it (a
+// course has hundreds; a path of the autopilot passes a few).
+class ObstacleMap {
+ public:
+  ObstacleMap() = default;
+  ObstacleMap(std::vector<PilotObstacle> obstacles);  // implicit: a plain list of props reads as a map of them
+  bool empty() const { return obstacles_.empty(); }
+  // Calls `visit` on each prop whose reach (its half diagonal) comes within `grow` metres of
+  // the ground box, each once; false from `visit` stops the walk (and Near returns false).
+  template <typename Visit>
+  bool Near(float minX, float minZ, float maxX, float maxZ, float grow, Visit&& visit) const;
+
+ private:
+  static constexpr float kCell = 16.0f;  // metres
+  static int64_t Key(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  static int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+  std::vector<PilotObstacle> obstacles_;
+  std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+  mutable std::vector<uint32_t> seen_;  // the walk that last met each prop
+  mutable uint32_t walk_ = 0;
+};
+
+template <typename Visit>
+bool ObstacleMap::Near(float minX, float minZ, float maxX, float maxZ, float grow, Visit&& visit) const {
+  if (obstacles_.empty()) return true;
+  // A metre more than asked: the cells are a first sift, the caller's own test decides.
+  grow += 1.0f;
+  const float lo[2] = {minX - grow, minZ - grow}, hi[2] = {maxX + grow, maxZ + grow};
+  // A box off any sensible map (not finite, or wider than the props have cells) is walked
+  // through every prop instead.
+  bool sane = true;
+  for (int k = 0; k < 2; ++k) sane = sane && std::fabs(lo[k]) < 1e7f && std::fabs(hi[k]) < 1e7f && lo[k] <= hi[k];
+  if (!sane || (hi[0] - lo[0]) * (hi[1] - lo[1]) > kCell * kCell * static_cast<float>(cells_.size())) {
+    for (const PilotObstacle& o : obstacles_)
+      if (!visit(o)) return false;
+    return true;
+  }
+  const int x0 = CellOf(lo[0]), x1 = CellOf(hi[0]), z0 = CellOf(lo[1]), z1 = CellOf(hi[1]);
+  if (++walk_ == 0) std::fill(seen_.begin(), seen_.end(), walk_++);
+  for (int x = x0; x <= x1; ++x)
+    for (int z = z0; z <= z1; ++z) {
+      auto cell = cells_.find(Key(x, z));
+      if (cell == cells_.end()) continue;
+      for (uint32_t i : cell->second) {
+        if (seen_[i] == walk_) continue;
+        seen_[i] = walk_;
+        if (!visit(obstacles_[i])) return false;
+      }
+    }
+  return true;
+}
+
 // False when the straight path from `from` to `to` passes within `clearance` of a box.
-bool PathClear(const engine::Vector3& from, const engine::Vector3& to, const std::vector<PilotObstacle>& obstacles,
-               float clearance);
+bool PathClear(const engine::Vector3& from, const engine::Vector3& to, const ObstacleMap& obstacles, float clearance);
 
 struct ClearAim {
   engine::Vector3 aim;
@@ -28,6 +83,6 @@ struct ClearAim {
 // path; on a tie the side of `preferSide` (+1, -1) is taken, so the choice holds from one
 // look to the next.
 ClearAim FindClearAim(const engine::Vector3& from, const engine::Vector3& aim, const engine::Vector3& right,
-                      const std::vector<PilotObstacle>& obstacles, float clearance, float widest, int preferSide);
+                      const ObstacleMap& obstacles, float clearance, float widest, int preferSide);
 
 }  // namespace app

@@ -84,7 +84,7 @@ class Autopilot {
             PilotSettings settings = {});
 
   // The props along the course, fixed for the race.
-  void SetObstacles(std::vector<PilotObstacle> obstacles) { obstacles_ = std::move(obstacles); }
+  void SetObstacles(std::vector<PilotObstacle> obstacles) { obstacles_ = ObstacleMap(std::move(obstacles)); }
   // The buttons to hold after this look at the bike.
   PilotButtons Decide(const PilotView& view);
 
@@ -126,7 +126,7 @@ class Autopilot {
   float allowed_ = 0;
   float wantedSteer_ = 0;
   StallRecovery recovery_;
-  std::vector<PilotObstacle> obstacles_;
+  ObstacleMap obstacles_;
   int avoidSide_ = 0;
   float offLine_ = 0;
   bool blocked_ = false;

@@ -31,8 +31,9 @@ void SpeedFeel::Start() {
     float angle = 360.0f * (static_cast<float>(i) + 0.37f * static_cast<float>((i * 7) % 5)) / static_cast<float>(lineCount);
     engine::Image& img = engine::ui::CreateImage("SpeedLine", transform(), {0, 0}, {220, 3}, {1, 1, 1, 0});
     img.raycastTarget = false;
+    const float rad = angle * 0.0174532925f;
     lines_.push_back({&img, angle, static_cast<float>((i * 5) % lineCount) / static_cast<float>(lineCount),
-                      engine::Quaternion::Euler(0, 0, angle)});
+                      engine::Quaternion::Euler(0, 0, angle), {std::cos(rad), std::sin(rad)}});
   }
 }
 
@@ -51,12 +52,11 @@ void SpeedFeel::Update() {
     l.phase += dt * (1.2f + 1.8f * smoothed_);
     if (l.phase > 1) l.phase -= std::floor(l.phase);
     float r = reach * (1.05f - 0.45f * l.phase);  // from beyond the corner toward the middle
-    float rad = l.angle * 0.0174532925f;
     auto* lt = l.image->rectTransform();
     if (rt && l.image->transform().parent() == &transform())
-      lt->SetAnchoredPosition({std::cos(rad) * r, std::sin(rad) * r}, own);
+      lt->SetAnchoredPosition({l.outward.x * r, l.outward.y * r}, own);
     else
-      lt->SetAnchoredPosition({std::cos(rad) * r, std::sin(rad) * r});
+      lt->SetAnchoredPosition({l.outward.x * r, l.outward.y * r});
     l.image->transform().SetLocalRotation(l.facing);
     // Each streak fades in and out along its run, so none pops.
     l.image->color.a = linesAlpha_ * std::sin(l.phase * 3.14159265f);

@@ -37,6 +37,7 @@ class SpeedFeel : public engine::Component {
     float angle;   // degrees round the screen centre
     float phase;   // 0..1 along its run inward
     engine::Quaternion facing;  // along its angle, worked out once
+    engine::Vector2 outward;    // the angle's cosine and sine, worked out once
   };
   std::vector<Line> lines_;
   float baseFov_ = 0;

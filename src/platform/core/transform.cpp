@@ -24,14 +24,17 @@ void Transform::Recompute() const {
 
 void Transform::Changed() {
   changeStamp_ = ++latestStamp_;
-  if (reportsChanges_) RaiseSubtreeStamp();
+  if (reportsChanges_) RaiseSubtreeStamp(false);
   if (!worldValid_) return;
   ForgetWorldPlacement();
 }
 
-void Transform::RaiseSubtreeStamp() {
+void Transform::RaiseSubtreeStamp(bool structural) {
   const uint64_t stamp = ++latestSubtreeStamp_;
-  for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
+  for (Transform* t = this; t; t = t->parent_) {
+    t->subtreeStamp_ = stamp;
+    if (structural) t->subtreeStructureStamp_ = stamp;
+  }
 }
 
 void Transform::ReportChangesUp() {

@@ -106,11 +106,18 @@ class Transform {
   bool reportsChanges() const { return reportsChanges_; }
   // The stamp of the latest change here or below (0: none since it began to report).
   uint64_t subtreeChangeStamp() const { return subtreeStamp_; }
+  // The same leaving out changes of placement alone (a transform's own position, rotation or
+  // scale): what a rectangle's size and the tree's make-up depend on. A pass that reads no
+  // placements can tell from this one that it would find everything as it left it.
+  uint64_t subtreeStructureStamp() const { return subtreeStructureStamp_; }
   // What changes held outside the transform call (an object's activation and components,
-  // an interface rectangle's size): raises the stamp here and above when this one reports.
+  // an interface rectangle's size): raises both stamps here and above when this one reports.
   void NoteSubtreeChange() {
-    if (reportsChanges_) RaiseSubtreeStamp();
+    if (reportsChanges_) RaiseSubtreeStamp(true);
   }
+  // A value the local placement is worked out from changed (an interface rectangle's
+  // position from its anchors): a move, even where the placement came out bit for bit the same.
+  void NotePlacementChange() { Changed(); }
 
  private:
   struct WorldPlacement {
@@ -134,7 +141,7 @@ class Transform {
   // never has one kept below it, so the walk stops at the first one already forgotten.
   void Changed();
   void ForgetWorldPlacement();
-  void RaiseSubtreeStamp();
+  void RaiseSubtreeStamp(bool structural);
 
   friend class GameObject;
   friend class World;
@@ -150,6 +157,7 @@ class Transform {
   static inline uint64_t latestStamp_ = 0;
   bool reportsChanges_ = false;
   uint64_t subtreeStamp_ = 0;
+  uint64_t subtreeStructureStamp_ = 0;
   static inline uint64_t latestSubtreeStamp_ = 0;
 };
 

@@ -70,6 +70,7 @@ void EventSystem::Add(Canvas* c) {
 void EventSystem::Remove(Canvas* c) {
   canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), c), canvases_.end());
   laidOut_.erase(c);
+  hitLists_.erase(c);
 }
 void EventSystem::Add(TextMesh* t) {
   if (std::find(textMeshes_.begin(), textMeshes_.end(), t) == textMeshes_.end()) textMeshes_.push_back(t);
@@ -136,23 +137,80 @@ void EventSystem::Layout() {
     if (!root.reportsChanges()) root.ReportChangesUp();
     const float scale = c->scaleFactor();
     const uint64_t serial = c->gameObject().serial();
+    // Copied: a hook's nested pass may rehash the records.
     auto record = laidOut_.find(c);
-    const bool standsStill = sameSurroundings && record != laidOut_.end() && record->second.serial == serial &&
-                             record->second.treeStamp == root.subtreeChangeStamp() &&
-                             record->second.placeStamp == root.worldChangeStamp() && record->second.scale == scale;
+    const bool known = record != laidOut_.end();
+    const LaidOut was = known ? record->second : LaidOut{};
+    const bool sameAround = sameSurroundings && known && was.serial == serial &&
+                            was.placeStamp == root.worldChangeStamp() && was.scale == scale;
+    const bool standsStill = sameAround && was.treeStamp == root.subtreeChangeStamp();
+    const bool onlyMoved = sameAround && !standsStill && was.structureStamp == root.subtreeStructureStamp();
+    bool spared = false;  // what a whole pass would do is done
     if (standsStill) {
       ++skippedLayouts_;
-      if (!checkSkippedLayouts) continue;
+      spared = true;
+    } else if (onlyMoved && LayOutMovedBranches(*c, was, stack)) {
+      ++branchLayouts_;
+      spared = true;
     }
-    const uint64_t stampBefore = root.subtreeChangeStamp();  // a hook's nested pass may move `record`
-    LayOutTree(*c, stack);
-    if (standsStill && root.subtreeChangeStamp() != stampBefore) {
-      ++missedLayoutChanges_;
-      Debug::LogError("layout: the tree of " + Q(c->gameObject()) + " changed in a pass it would have skipped");
+    if (!spared || checkSkippedLayouts) {
+      const uint64_t stampBefore = root.subtreeChangeStamp();
+      LayOutTree(*c, stack);
+      if (spared && root.subtreeChangeStamp() != stampBefore) {
+        ++missedLayoutChanges_;
+        Debug::LogError("layout: the tree of " + Q(c->gameObject()) + " changed in a pass it would have skipped");
+      }
     }
-    laidOut_[c] = {serial, root.subtreeChangeStamp(), root.worldChangeStamp(), scale};
+    laidOut_[c] = {serial,     root.subtreeChangeStamp(),       root.subtreeStructureStamp(),
+                   root.worldChangeStamp(), Transform::latestChangeStamp(), scale};
   }
   layingOut_ = nested;
+}
+
+bool EventSystem::HookReadsPlacementOf(const Transform& moved) const {
+  if (layoutHooks_.empty()) return false;
+  if (const Transform* parent = moved.parent())
+    if (auto h = layoutHooks_.find(&parent->gameObject()); h != layoutHooks_.end())
+      for (const Hook& hook : h->second)
+        if (hook.hook->ReadsChildPlacements()) return true;
+  if (layoutHooks_.count(&moved.gameObject())) return true;
+  if (moved.children().empty()) return false;  // most moves are of leaves (a needle, a streak)
+  std::vector<const Transform*>& below = hookSearch_;
+  below.assign(moved.children().begin(), moved.children().end());
+  while (!below.empty()) {
+    const Transform* t = below.back();
+    below.pop_back();
+    if (layoutHooks_.count(&t->gameObject())) return true;
+    below.insert(below.end(), t->children().begin(), t->children().end());
+  }
+  return false;
+}
+
+bool EventSystem::LayOutMovedBranches(Canvas& c, const LaidOut& was, std::vector<Pending>& stack) {
+  Transform& root = c.transform();
+  const RectTransform* rootRect = root.gameObject().GetComponent<RectTransform>();
+  stack.clear();
+  auto pushChangedKids = [&](Transform& t, const Rect& own) {
+    for (Transform* kid : t.children())
+      if (kid->subtreeChangeStamp() > was.treeStamp) stack.push_back({kid, own});
+  };
+  pushChangedKids(root, rootRect ? rootRect->rect() : Rect{});
+  while (!stack.empty()) {
+    Pending at = stack.back();
+    stack.pop_back();
+    GameObject& o = at.t->gameObject();
+    if (!o.activeInHierarchy()) continue;
+    RectTransform* rt = o.GetComponent<RectTransform>();
+    Rect own;
+    if (at.t->changeStamp() > was.latestMove) {
+      if (HookReadsPlacementOf(*at.t)) return false;
+      if (rt) own = rt->SyncWithin(at.parentRect);
+    } else if (rt) {
+      own = rt->RectWithin(at.parentRect);
+    }
+    pushChangedKids(*at.t, own);
+  }
+  return true;
 }
 
 void EventSystem::LayOutTree(Canvas& c, std::vector<Pending>& stack) {
@@ -213,45 +271,88 @@ GameObject* EventSystem::HandlerFor(GameObject& element) {
   return nullptr;
 }
 
+void EventSystem::BuildHitList(Canvas& drawRoot, HitList& out) {
+  out.entries.clear();
+  out.graphics.clear();
+  out.nested.clear();
+  // Reverse draw order: children after their parent, later siblings after earlier ones.
+  // Each rectangle's rect comes down from its parent's, as in a layout pass.
+  struct Walker {
+    Canvas& root;
+    HitList& out;
+    void Visit(Transform& t, const RectTransform* rt, const Rect& own) {
+      GameObject& o = t.gameObject();
+      if (!o.activeInHierarchy()) return;
+      if (&t != &root.transform())
+        if (auto* c = o.GetComponent<Canvas>()) {
+          const bool cutOff = c->overrideSorting && c->isActiveAndEnabled();
+          out.nested.emplace_back(c, cutOff);
+          if (cutOff) return;
+        }
+      const auto& kids = t.children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if (!(*it)->gameObject().activeInHierarchy()) continue;
+        const RectTransform* kid = (*it)->gameObject().GetComponent<RectTransform>();
+        Visit(**it, kid, kid ? kid->RectWithin(own) : Rect{});
+      }
+      if (!rt || !o.GetComponent<Graphic>()) return;  // nothing here to hit
+      HitEntry e{&o, rt, own, static_cast<uint32_t>(out.graphics.size()), 0};
+      for (const auto& c : o.components())
+        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g && !c->destroyed()) out.graphics.push_back(g);
+      e.graphicCount = static_cast<uint32_t>(out.graphics.size()) - e.firstGraphic;
+      out.entries.push_back(e);
+    }
+  } walker{drawRoot, out};
+  const RectTransform* rootRect = drawRoot.gameObject().GetComponent<RectTransform>();
+  walker.Visit(drawRoot.transform(), rootRect, rootRect ? rootRect->rect() : Rect{});
+}
+
+const EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
+  HitList& list = hitLists_[&drawRoot];
+  const Transform& t = drawRoot.transform();
+  const int width = ScreenSize::width(), height = ScreenSize::height();
+  const float scale = drawRoot.scaleFactor();
+  bool same = list.built && t.reportsChanges() && list.serial == drawRoot.gameObject().serial() &&
+              list.structureStamp == t.subtreeStructureStamp() && list.width == width && list.height == height &&
+              list.scale == scale;
+  for (size_t i = 0; same && i < list.nested.size(); ++i) {
+    const Canvas& c = *list.nested[i].first;
+    same = list.nested[i].second == (c.overrideSorting && c.isActiveAndEnabled());
+  }
+  if (same && !checkSkippedLayouts) return list;
+  HitList fresh;
+  BuildHitList(drawRoot, fresh);
+  if (same && !fresh.SameElements(list)) {
+    ++missedHitListChanges_;
+    Debug::LogError("hit test: the elements under " + Q(drawRoot.gameObject()) + " changed while their stamps stood still");
+  }
+  fresh.built = true;
+  fresh.serial = drawRoot.gameObject().serial();
+  fresh.structureStamp = t.subtreeStructureStamp();
+  fresh.width = width;
+  fresh.height = height;
+  fresh.scale = scale;
+  list = std::move(fresh);
+  return list;
+}
+
 void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut) {
   if (!laidOut) Layout();
   auto canvases = CanvasesInDrawOrder();
   for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
-    Canvas* root = *ci;
-    // Reverse draw order: children after their parent, later siblings after earlier ones.
-    // Each rectangle's rect comes down from its parent's, as in a layout pass.
-    struct Walker {
-      const Vector2& p;
-      Canvas* root;
-      std::vector<GameObject*>& out;
-      bool firstOnly;
-      bool Visit(Transform& t, const RectTransform* rt, const Rect& own) {
-        GameObject& o = t.gameObject();
-        if (!o.activeInHierarchy()) return false;
-        if (&t != &root->transform())
-          if (auto* c = o.GetComponent<Canvas>(); c && c->overrideSorting && c->isActiveAndEnabled()) return false;
-        const auto& kids = t.children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-          if (!(*it)->gameObject().activeInHierarchy()) continue;
-          const RectTransform* kid = (*it)->gameObject().GetComponent<RectTransform>();
-          if (Visit(**it, kid, kid ? kid->RectWithin(own) : Rect{}) && firstOnly) return true;
-        }
-        if (!o.GetComponent<Graphic>()) return false;  // nothing here to hit
-        // Most rectangles are not under the point: that is asked once, before any graphic.
-        if (!rt || !rt->ContainsScreenPoint(p, own)) return false;
-        for (const auto& c : o.components()) {
-          if (c->destroyed()) continue;
-          const auto* g = dynamic_cast<const Graphic*>(c.get());
-          if (!g || !g->isActiveAndEnabled() || !g->raycastTarget) continue;
-          if (!TakesInput(o)) continue;
-          out.push_back(&o);
-          return true;
-        }
-        return false;
+    const HitList& list = HitListOf(**ci);
+    for (const HitEntry& e : list.entries) {
+      // Most elements are no raycast target (labels, dials) or not under the point: those are
+      // asked first.
+      bool target = false;
+      for (uint32_t i = 0; i < e.graphicCount && !target; ++i) {
+        const Graphic& g = *list.graphics[e.firstGraphic + i];
+        target = g.raycastTarget && g.isActiveAndEnabled();
       }
-    } walker{p, root, out, firstOnly};
-    const RectTransform* rootRect = root->gameObject().GetComponent<RectTransform>();
-    if (walker.Visit(root->transform(), rootRect, rootRect ? rootRect->rect() : Rect{}) && firstOnly) return;
+      if (!target || !e.rect->ContainsScreenPoint(p, e.own) || !TakesInput(*e.object)) continue;
+      out.push_back(e.object);
+      if (firstOnly) return;
+    }
   }
 }
 
@@ -398,6 +499,7 @@ void EventSystem::OnPointerEvent(const PointerEvent& e) {
 
 void EventSystem::OnSceneUnloading(Scene& s) {
   std::erase_if(laidOut_, [&s](const auto& entry) { return entry.first->gameObject().scene() == &s; });
+  std::erase_if(hitLists_, [&s](const auto& entry) { return entry.first->gameObject().scene() == &s; });
   std::erase_if(layoutHooks_, [&s](const auto& entry) { return entry.first->scene() == &s; });
   for (auto& [id, p] : pointers_) {
     if (p.data.pointerPress && p.data.pointerPress->scene() == &s) {
@@ -409,7 +511,7 @@ void EventSystem::OnSceneUnloading(Scene& s) {
   }
 }
 
-UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
+UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut, Vector2* atOut) {
   Layout();
   if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
   auto* rt = element.GetComponent<RectTransform>();
@@ -427,13 +529,14 @@ UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut) {
   if (!hit) return {false, "nothing at the centre of " + Q(element) + " takes input (raycast target off?)"};
   if (HandlerFor(*hit) != handler) return {false, Q(element) + " is covered by " + Q(*hit)};
   if (hitOut) *hitOut = hit;
+  if (atOut) *atOut = at;
   return {true, {}};
 }
 
 UIActionResult EventSystem::Press(GameObject& element, int pointerId) {
   GameObject* hit = nullptr;
-  if (UIActionResult r = CanPress(element, &hit); !r) return r;
-  const Vector2 at = element.GetComponent<RectTransform>()->screenCenter();
+  Vector2 at;
+  if (UIActionResult r = CanPress(element, &hit, &at); !r) return r;
   if (pointerId == kAnyPointer) {
     pointerId = kFirstScriptPointer;
     while (pointers_.count(pointerId)) ++pointerId;

@@ -102,8 +102,9 @@ class EventSystem : public Service, public PointerListener {
   // Without a pointer id, a free one from kFirstScriptPointer up is used, so several
   // elements can be held at once (gas and steering).
   // Whether a finger at the centre of the element would reach it now (the checks a scripted
-  // press makes, without pressing); the element the hit test found there goes to hitOut.
-  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr);
+  // press makes, without pressing); the element the hit test found there goes to hitOut,
+  // the point it was found at to atOut.
+  UIActionResult CanPress(GameObject& element, GameObject** hitOut = nullptr, Vector2* atOut = nullptr);
   static constexpr int kAnyPointer = -1000;
   static constexpr int kFirstScriptPointer = 100;
   UIActionResult Press(GameObject& element, int pointerId = kAnyPointer);
@@ -121,12 +122,18 @@ class EventSystem : public Service, public PointerListener {
   // stamp: placements, parents, activation, components, rectangles), or what a pass reads
   // from outside it did: the screen, its scale, the safe area, the reserved ad places, or a
   // layout hook's settings. A pass over a tree that stood still would change nothing.
+  // When only placements changed (a needle turned, a bar scaled, a button moved by a tween)
+  // and no layout hook reads them, only the moved elements are placed again, as a whole pass
+  // would place them.
   void Layout();
-  // For tests: lay out the trees that look unchanged anyway, and count (and log) each that
-  // did change, which would mean a change the stamps missed.
+  // For tests: lay out the trees that look unchanged, or had only their moved branches
+  // placed, anyway, and count (and log) each that did change, which would mean a change the
+  // stamps missed; the same for the hit tests' kept element lists (see CollectHits).
   bool checkSkippedLayouts = false;
   int64_t skippedLayouts() const { return skippedLayouts_; }
+  int64_t branchLayouts() const { return branchLayouts_; }
   int64_t missedLayoutChanges() const { return missedLayoutChanges_; }
+  int64_t missedHitListChanges() const { return missedHitListChanges_; }
 
   // PointerListener.
   void BeginInputFrame() override;
@@ -153,6 +160,33 @@ class EventSystem : public Service, public PointerListener {
   void Cancel(PointerState& p);
   // `laidOut`: the caller has just run Layout() and changed nothing since.
   void CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut = false);
+  // The elements a hit test under a draw root asks, topmost first, with their rectangles:
+  // what the tree's make-up and sizes give, so kept until its structure stamp moves on (or
+  // the screen, the scale, or a nested canvas's sorting switch changes). Placements, a
+  // graphic's raycastTarget and the canvas groups are read at each test.
+  struct HitEntry {
+    GameObject* object;
+    const RectTransform* rect;
+    Rect own;
+    uint32_t firstGraphic, graphicCount;  // in HitList::graphics
+    bool operator==(const HitEntry&) const = default;
+  };
+  struct HitList {
+    bool built = false;
+    uint64_t serial = 0, structureStamp = 0;
+    int width = 0, height = 0;
+    float scale = 0;
+    std::vector<HitEntry> entries;
+    std::vector<const Graphic*> graphics;
+    // The nested canvases met, and whether each then cut its branch off (drawn on its own).
+    std::vector<std::pair<const Canvas*, bool>> nested;
+    bool SameElements(const HitList& o) const {
+      return entries == o.entries && graphics == o.graphics && nested == o.nested;
+    }
+  };
+  const HitList& HitListOf(Canvas& drawRoot);
+  static void BuildHitList(Canvas& drawRoot, HitList& out);
+  std::unordered_map<const Canvas*, HitList> hitLists_;
   static void Deliver(GameObject& target, void (Component::*hook)(const PointerEventData&), const PointerEventData& d);
   static std::string WhyNoInput(const GameObject& o);
 
@@ -174,6 +208,14 @@ class EventSystem : public Service, public PointerListener {
   std::vector<Canvas*> layoutRoots_;
   bool layingOut_ = false;
   void LayOutTree(Canvas& c, std::vector<Pending>& stack);
+  struct LaidOut;
+  // Places again the elements that moved since `was` (their rectangles synced as a whole pass
+  // syncs them); false, having placed some or none, when a layout hook reads a move.
+  bool LayOutMovedBranches(Canvas& c, const LaidOut& was, std::vector<Pending>& stack);
+  // Whether a layout hook reads the placement of `moved`: one on it or below it (they read
+  // their own and their parent's), or one on its parent that reads its children's.
+  bool HookReadsPlacementOf(const Transform& moved) const;
+  mutable std::vector<const Transform*> hookSearch_;  // scratch for HookReadsPlacementOf
   // What a pass reads from outside the trees.
   struct Surroundings {
     int width = -1, height = -1;
@@ -189,15 +231,19 @@ class EventSystem : public Service, public PointerListener {
   Surroundings surroundings_;
   // Each root canvas's tree as its last pass left it.
   struct LaidOut {
-    uint64_t serial = 0;       // the canvas object's, so one made at a freed address is not taken for it
-    uint64_t treeStamp = 0;    // the root's subtree stamp after the pass
-    uint64_t placeStamp = 0;   // the root's world placement stamp (what holds the canvas)
+    uint64_t serial = 0;          // the canvas object's, so one made at a freed address is not taken for it
+    uint64_t treeStamp = 0;       // the root's subtree stamp after the pass
+    uint64_t structureStamp = 0;  // the root's subtree structure stamp after the pass
+    uint64_t placeStamp = 0;      // the root's world placement stamp (what holds the canvas)
+    uint64_t latestMove = 0;      // Transform::latestChangeStamp() after the pass
     float scale = 0;
   };
   std::unordered_map<const Canvas*, LaidOut> laidOut_;
   uint64_t hookRegistrations_ = 0;
   int64_t skippedLayouts_ = 0;
+  int64_t branchLayouts_ = 0;
   int64_t missedLayoutChanges_ = 0;
+  int64_t missedHitListChanges_ = 0;
   std::map<int, PointerState> pointers_;
   InputSystem* input_ = nullptr;
 };

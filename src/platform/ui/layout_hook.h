@@ -21,6 +21,10 @@ class LayoutHook {
   // again when anything in it changed or a hook's settings did, which code and scripts
   // write directly.
   virtual uint64_t SettingsKey() const = 0;
+  // Whether the hook reads its children's placements (their position, rotation or scale).
+  // When one does, a child that moved, turned or scaled brings a whole pass; otherwise the
+  // pass goes down the moved branch alone.
+  virtual bool ReadsChildPlacements() const { return true; }
 };
 
 // Folds values into a settings key, byte for byte.

@@ -114,14 +114,16 @@ void RectTransform::SetSizeDelta(const Vector2& v) {
   WriteLocalPosition();
 }
 
+// A new position moves the element without changing any rectangle's size: a placement
+// change, like a move of its transform, not a change of the tree's make-up.
 void RectTransform::SetAnchoredPosition(const Vector2& v) {
-  NoteChange(anchoredPosition_, v);
+  if (!(anchoredPosition_ == v)) transform().NotePlacementChange();
   anchoredPosition_ = v;
   WriteLocalPosition();
 }
 
 void RectTransform::SetAnchoredPosition(const Vector2& v, const Rect& parentRect) {
-  NoteChange(anchoredPosition_, v);
+  if (!(anchoredPosition_ == v)) transform().NotePlacementChange();
   anchoredPosition_ = v;
   WriteLocalPosition(parentRect);
 }

@@ -36,6 +36,7 @@ class SafeArea : public Component, public LayoutHook {
   float scale = 1;
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
   uint64_t SettingsKey() const override { return FoldSettings(fitWidth, fitHeight, uprightFitWidth, scale); }
+  bool ReadsChildPlacements() const override { return false; }
 
  private:
   std::optional<float> writtenScale_;  // a scale someone else set (a tween) is left alone
@@ -52,6 +53,7 @@ class SafeAnchor : public Component, public LayoutHook {
   bool avoidCovers = true;  // step off the banners reserved on its edge
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
   uint64_t SettingsKey() const override { return FoldSettings(fitWidth, fitHeight, uprightFitWidth, avoidCovers); }
+  bool ReadsChildPlacements() const override { return false; }
 
  private:
   float StepOffCovers(const RectTransform& self, const Transform& parent, const Rect& safe, const Vector2& at,
@@ -76,6 +78,7 @@ class UprightPlacement : public Component, public LayoutHook {
   Vector2 position{0, 0};
   void FitSelf(RectTransform& self, const Rect& parentRect) override;
   uint64_t SettingsKey() const override { return FoldSettings(anchor, position); }
+  bool ReadsChildPlacements() const override { return false; }
 
  private:
   struct Design {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
@@ -21,6 +22,11 @@ constexpr float kLostDistance = 120.0f;  // farther from the next waypoint than 
 Vector3 Flat(Vector3 v) {
   v.y = 0;
   return v;
+}
+
+template <typename T>
+bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 Vector3 RightOf(const Transform& t) {
@@ -165,20 +171,34 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
     while (lanePoints_.size() <= k) lanePoints_.push_back(LanePoint(r, target_ + static_cast<int>(lanePoints_.size())));
     return lanePoints_[k];
   };
+  const int n = r.count();
+  if (bends_.size() != static_cast<size_t>(n)) bends_.assign(static_cast<size_t>(n), {});
   float along = Flat(point(target_) - pos).magnitude();
-  for (int i = target_, guard = 0; along < reach && guard < r.count(); ++i, ++guard) {
-    Vector3 a = point(i), b = point(i + 2), c = point(i + 4);
-    Vector3 u = Flat(b - a), v = Flat(c - b);
-    float lu = u.magnitude(), lv = v.magnitude();
-    if (lu > 1e-3f && lv > 1e-3f) {
-      float turn = std::acos(std::clamp(Vector3::Dot(u, v) / (lu * lv), -1.0f, 1.0f));
-      float curvature = turn / (0.5f * (lu + lv));
-      if (curvature > 1e-5f) {
-        float allowed = std::sqrt(cornering * (0.75f + 0.25f * std::clamp(skill, 0.0f, 1.0f)) / curvature);
-        limit = std::min(limit, std::sqrt(allowed * allowed + 2 * braking * along));
+  for (int i = target_, guard = 0; along < reach && guard < n; ++i, ++guard) {
+    // A bend this far on allows at least what braking alone takes off over the way there,
+    // and the way only grows: once that is no lower than the limit, no bend further on can
+    // lower it (the same rounding as below, which adds a square that is never negative).
+    if (std::sqrt(2 * braking * along) >= limit) break;
+    const Vector3 a = point(i), next = point(i + 1), b = point(i + 2), c = point(i + 4);
+    // What a bend allows depends on its points and the rival's grip alone, and a rival keeps
+    // to its lane for long stretches: the answer is kept for the same points bit for bit.
+    Bend& bend = bends_[static_cast<size_t>(((i % n) + n) % n)];
+    if (!bend.known || !Same(bend.a, a) || !Same(bend.next, next) || !Same(bend.b, b) || !Same(bend.c, c) ||
+        !Same(bend.cornering, cornering) || !Same(bend.skill, skill)) {
+      bend = {true, a, next, b, c, cornering, skill, false, 0, Flat(next - a).magnitude()};
+      Vector3 u = Flat(b - a), v = Flat(c - b);
+      float lu = u.magnitude(), lv = v.magnitude();
+      if (lu > 1e-3f && lv > 1e-3f) {
+        float turn = std::acos(std::clamp(Vector3::Dot(u, v) / (lu * lv), -1.0f, 1.0f));
+        float curvature = turn / (0.5f * (lu + lv));
+        if (curvature > 1e-5f) {
+          bend.bends = true;
+          bend.allowed = std::sqrt(cornering * (0.75f + 0.25f * std::clamp(skill, 0.0f, 1.0f)) / curvature);
+        }
       }
     }
-    along += Flat(point(i + 1) - point(i)).magnitude();
+    if (bend.bends) limit = std::min(limit, std::sqrt(bend.allowed * bend.allowed + 2 * braking * along));
+    along += bend.step;
   }
   return limit;
 }

@@ -101,6 +101,17 @@ class AIVehicleController : public Component {
     Vector3 position, right;
   };
   mutable std::vector<RoutePoint> routePoints_;  // by waypoint index
+  // BendLimit's look at the bend from each waypoint on: the lane points it was worked out
+  // from (this one, the next, two and four on), the grip, and what it gave.
+  struct Bend {
+    bool known = false;
+    Vector3 a, next, b, c;
+    float cornering = 0, skill = 0;
+    bool bends = false;   // turns enough to limit the speed
+    float allowed = 0;    // m/s through it
+    float step = 0;       // metres on to the next lane point, flat
+  };
+  mutable std::vector<Bend> bends_;  // by waypoint index
 };
 
 }  // namespace engine

@@ -177,9 +177,11 @@ TEST_F(AutoplayRace, AnUndecidedRaceStopsAtTheTimeLimit) {
   EXPECT_NE(error.find("no result panel"), std::string::npos) << error;
 }
 
-// Layout passes are left out while a canvas's tree stands still. Over a whole race, its
-// result panel and the next race's start, each one left out is run anyway here: none may
-// change anything, or a change went unnoticed and the interface would lag behind it.
+// Layout passes are left out while a canvas's tree stands still, or cut down to its moved
+// branches, and hit tests keep their element lists while the trees' make-up stands still.
+// Over a whole race, its result panel and the next race's start, each pass left out is run
+// anyway here and each kept list made afresh: none may differ, or a change went unnoticed and
+// the interface would lag behind it.
 TEST_F(AutoplayRace, LayoutPassesLeftOutOverARaceAndItsPanelsWouldHaveChangedNothing) {
   OpenRuntime();
   ASSERT_TRUE(runtime);
@@ -197,6 +199,9 @@ TEST_F(AutoplayRace, LayoutPassesLeftOutOverARaceAndItsPanelsWouldHaveChangedNot
   RunTo(6);
   EXPECT_EQ(&engine::EventSystem::Instance(), &events);
   EXPECT_EQ(events.missedLayoutChanges(), 0);
+  EXPECT_EQ(events.missedHitListChanges(), 0);
+  // The speedometer's needle and shift bar move every frame: those passes go down their branch.
+  EXPECT_GT(events.branchLayouts(), static_cast<int64_t>(report.simSeconds * 30));
   // Most passes over a race find the interface as they left it.
   EXPECT_GT(events.skippedLayouts(), static_cast<int64_t>(report.simSeconds * 60));
 }

@@ -3,6 +3,8 @@
 // coming back onto the road gently.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "app/autoplay_obstacles.h"
@@ -133,6 +135,36 @@ TEST(PilotObstacles, APathIntoABoxIsSwungToTheNearestClearLine) {
   const ClearAim past = FindClearAim(touching, {0, 0, 30}, right, rock, 1.0f, 16, 0);
   EXPECT_FALSE(past.blocked);
   EXPECT_EQ(past.side, 1);
+}
+
+// A course files its props by ground cells; a path must find exactly what asking each prop
+// on its own finds: props astride cell borders, large ones over several cells, clearances
+// that reach into the next cell, paths short and long, and one longer than the whole field.
+TEST(PilotObstacles, APathFindsThePropsFiledNearItAsAskingEachPropWould) {
+  uint32_t seed = 12345;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  std::vector<PilotObstacle> props = {{{16, 0, 0}, 0.5f, 0.5f, 0}, {{-16, 0, -32}, 0.3f, 2.0f, 45},
+                                      {{0, 0, 48}, 20.0f, 3.0f, 10}};
+  for (int i = 0; i < 300; ++i)
+    props.push_back({{next(-200, 200), 0, next(-200, 200)}, next(0.2f, 4), next(0.2f, 4), next(-180, 180)});
+  const ObstacleMap map(props);
+  int blocked = 0, clear = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const Vector3 from{next(-210, 210), 0, next(-210, 210)};
+    const float length = i % 10 == 0 ? next(60, 600) : next(0, 50);
+    const float heading = next(0, 6.2832f);
+    const Vector3 to = from + Vector3{std::sin(heading), 0, std::cos(heading)} * length;
+    const float clearance = next(0, 6);
+    bool alone = true;
+    for (const PilotObstacle& o : props) alone = alone && PathClear(from, to, std::vector<PilotObstacle>{o}, clearance);
+    ASSERT_EQ(PathClear(from, to, map, clearance), alone) << "path " << i;
+    (alone ? clear : blocked) += 1;
+  }
+  EXPECT_GT(blocked, 100);
+  EXPECT_GT(clear, 100);
 }
 
 std::vector<Vector3> Straight() {

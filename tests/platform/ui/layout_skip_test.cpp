@@ -105,3 +105,91 @@ TEST_F(UITest, AMovedElementIsPlacedAgainAsAFullPassPlacesItAndOtherCanvasesAreL
   EXPECT_EQ(b.transform().position(), placedA);
   EXPECT_EQ(a.transform().position(), placedB);
 }
+
+// Elements that only moved, turned or scaled are placed again down their branch alone, unless
+// a layout component reads those placements; either way they end where a whole pass puts them.
+TEST_F(UITest, MovedElementsArePlacedDownTheirBranchUnlessALayoutReadsThePlacement) {
+  Transform& c = Canvas();
+  RectTransform& gauge = ui::CreatePanel("Gauge", c, {0.5f, 0}, {0.5f, 0}, {0, 90}, {220, 150});
+  gauge.gameObject().AddComponent<UprightPlacement>();
+  RectTransform& needle = ui::CreatePanel("Needle", gauge.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {6, 60});
+  RectTransform& bar = ui::CreatePanel("Bar", gauge.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {200, 10});
+  RectTransform& row = ui::CreatePanel("Row", c, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  row.gameObject().AddComponent<FlowLayout>();
+  Button& inRow = ui::CreateButton("InRow", row.transform(), "A", {0, 0}, {200, 80});
+  RectTransform& holder = ui::CreatePanel("Holder", c, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  RectTransform& corner = ui::CreatePanel("Corner", holder.transform(), {1, 1}, {1, 1}, {-60, -60}, {80, 80});
+  corner.gameObject().AddComponent<SafeAnchor>();
+  EventSystem& es = EventSystem::Instance();
+  es.Layout();
+
+  enum class Pass { Branch, Whole };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    Pass expected;
+  };
+  const Case cases[] = {
+      {"a needle turned", [&] { needle.transform().SetLocalEulerAngles({0, 0, 30}); }, Pass::Branch},
+      {"a bar scaled under a hook that reads no children", [&] { bar.transform().SetLocalScale({0.4f, 1, 1}); }, Pass::Branch},
+      {"an element moved by its transform", [&] { needle.transform().SetLocalPosition({3, 4, 0}); }, Pass::Branch},
+      {"an element given a new anchored position", [&] { bar.SetAnchoredPosition({5, 60}); }, Pass::Branch},
+      {"a button in a flowing row turned", [&] { inRow.transform().SetLocalEulerAngles({0, 0, 10}); }, Pass::Whole},
+      {"a panel holding an anchored corner scaled", [&] { holder.transform().SetLocalScale({0.9f, 0.9f, 1}); }, Pass::Whole},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.change);
+    es.Layout();
+    const int64_t branches = es.branchLayouts(), skipped = es.skippedLayouts();
+    k.apply();
+    es.Layout();
+    EXPECT_EQ(es.branchLayouts() - branches, k.expected == Pass::Branch ? 1 : 0);
+    EXPECT_EQ(es.skippedLayouts(), skipped);
+  }
+
+  // The move was taken as the element's new place: the anchors carry it when the parent
+  // grows, as after a whole pass.
+  gauge.SetSizeDelta({300, 150});
+  es.Layout();
+  EXPECT_EQ(needle.anchoredPosition(), Vector2(3, 4));
+  EXPECT_EQ(needle.transform().localPosition(), Vector3(3, 4, 0));
+
+  // A whole pass over what the branch passes left changes nothing.
+  es.checkSkippedLayouts = true;
+  needle.transform().SetLocalEulerAngles({0, 0, 45});
+  es.Layout();
+  EXPECT_EQ(es.missedLayoutChanges(), 0);
+}
+
+// Hit tests keep each canvas's element list while its make-up stands still: moves, a
+// raycastTarget switched and a canvas group closed, all written directly, still count at once.
+TEST_F(UITest, AKeptHitListSeesMovesAndSwitchesWrittenDirectly) {
+  Transform& c = Canvas();
+  GameObject& a = Box("A", c, 300, 300);
+  GameObject& b = Box("B", c, 300, 300);  // over A
+  EventSystem& es = EventSystem::Instance();
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &b);
+  b.transform().SetLocalPosition({-140, -60, 0});  // to (500, 300)
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &a);
+  EXPECT_EQ(es.RaycastTopmost({500, 300}), &b);
+  b.GetComponent<Image>()->raycastTarget = false;
+  EXPECT_EQ(es.RaycastTopmost({500, 300}), nullptr);
+  auto& group = a.AddComponent<CanvasGroup>();
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &a);
+  group.blocksRaycasts = false;
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), nullptr);
+  group.blocksRaycasts = true;
+  group.alpha = 0;
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), nullptr);
+  group.alpha = 1;
+  // A nested canvas that starts drawing on its own above everything takes its branch along.
+  Transform& nested = ui::CreatePanel("Nested", c, {0, 0}, {1, 1}, {0, 0}, {0, 0}).transform();
+  GameObject& top = Box("Top", nested, 300, 300);
+  auto& inner = nested.gameObject().AddComponent<engine::Canvas>();
+  inner.sortingOrder = 5;
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &top);
+  c.gameObject().GetComponent<engine::Canvas>()->sortingOrder = 10;
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &top);  // still drawn inside the outer canvas, last
+  inner.overrideSorting = true;
+  EXPECT_EQ(es.RaycastTopmost({300, 300}), &a);  // now drawn on its own, under the outer one
+}
