@@ -18,6 +18,7 @@ struct MeshShaderFeatures {
   bool textured = false;
   bool unlit = false;
   int fogMode = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
+  bool depthSplit = false;  // clipped to one side of a plane across the view
 
   // One number per combination; unlit draws ignore the lighting switches.
   int Key() const;

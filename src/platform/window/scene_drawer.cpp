@@ -358,6 +358,12 @@ void SceneDrawer::SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view
   program.Set("uShadowMatrix", shadows_.matrix());
 }
 
+namespace {
+// The two parts of a split draw overlap by this much, so no pixel along the cut falls between
+// them (each clips the same triangles on its own side, rounding differently).
+constexpr float kSplitOverlap = 0.05f;
+}  // namespace
+
 void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection,
                              bool transparent, bool withShadows) {
   if (jobs.empty()) return;
@@ -366,9 +372,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   int fogMode = RenderSettings::fog() ? static_cast<int>(RenderSettings::fogMode()) : 0;
-  ShaderProgram* current = nullptr;
-  // Each program is given this camera's uniforms the first time it is used here.
-  std::vector<ShaderProgram*> prepared;
+  DrawPass pass{view, projection, {}, nullptr};
   for (const MeshJob& job : jobs) {
     const GpuMesh* gpu = meshes_.Get(job.mesh);
     if (!gpu) continue;
@@ -379,36 +383,67 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
     features.textured = m.mainTexture && !m.mainTexture->empty();
     features.fogMode = std::clamp(fogMode, 0, 3);
-    bool shadowed = !features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent &&
-                    shadows_.Reaches(*job.mesh, job.model);
-    features.shadowMode = shadowed ? shadowMode_ : 0;
-    ShaderProgram* program = meshPrograms_.Get(features);
-    if (!program) continue;
-    if (program != current) {
-      program->Use();
-      current = program;
-      if (std::find(prepared.begin(), prepared.end(), program) == prepared.end()) {
-        SetFrameUniforms(*program, view, projection);
-        prepared.push_back(program);
-      }
+    ShadowMap::Reach reach = ShadowMap::Reach::None;
+    if (!features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent)
+      reach = shadows_.ReachOf(*job.mesh, job.model);
+    if (reach == ShadowMap::Reach::Part) {
+      // Within the shadowed depth with the lookup, past it without.
+      float depth = shadows_.reachDepth();
+      MeshShaderFeatures within = features;
+      within.shadowMode = shadowMode_;
+      within.depthSplit = features.depthSplit = true;
+      DrawJob(pass, job, *gpu, within, {1, depth + kSplitOverlap});
+      DrawJob(pass, job, *gpu, features, {-1, depth - kSplitOverlap});
+      ++stats_.splitMeshes;
+    } else {
+      if (reach == ShadowMap::Reach::Whole) features.shadowMode = shadowMode_;
+      DrawJob(pass, job, *gpu, features, {});
     }
-    float normal[9];
-    NormalMatrix(job.model, normal);
-    program->Set("uModel", job.model);
-    program->SetMatrix3("uNormalMatrix", normal);
-    program->Set("uColor", m.color);
-    glUniform4f(program->Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
-                m.mainTextureScale.x, m.mainTextureScale.y);
-    if (features.textured) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
-    }
-    stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
-    ++stats_.meshes;
-    if (shadowed) ++stats_.shadowedMeshes;
+    if (reach != ShadowMap::Reach::None) ++stats_.shadowedMeshes;
   }
+  glDisable(GL_CLIP_DISTANCE0);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+}
+
+void SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const GpuMesh& gpu, const MeshShaderFeatures& features,
+                          const Vector2& split) {
+  ShaderProgram* program = meshPrograms_.Get(features);
+  if (!program) return;
+  if (program != pass.current) {
+    program->Use();
+    pass.current = program;
+    // Each program is given this camera's uniforms the first time it is used here.
+    if (std::find(pass.prepared.begin(), pass.prepared.end(), program) == pass.prepared.end()) {
+      SetFrameUniforms(*program, pass.view, pass.projection);
+      if (features.depthSplit) program->Set("uCameraForward", shadows_.shadowForward());
+      pass.prepared.push_back(program);
+    }
+  }
+  if (features.depthSplit) {
+    glEnable(GL_CLIP_DISTANCE0);
+    program->Set("uSplit", split.x, split.y);
+  } else {
+    glDisable(GL_CLIP_DISTANCE0);
+  }
+  const Material& m = *job.material;
+  float normal[9];
+  NormalMatrix(job.model, normal);
+  program->Set("uModel", job.model);
+  program->SetMatrix3("uNormalMatrix", normal);
+  program->Set("uColor", m.color);
+  glUniform4f(program->Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
+              m.mainTextureScale.x, m.mainTextureScale.y);
+  if (features.textured) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
+  }
+  int triangles = DrawTriangleRuns(gpu, job.runs);
+  // A mesh drawn in two parts counts once.
+  if (!features.depthSplit || split.x > 0) {
+    stats_.triangles += triangles;
+    ++stats_.meshes;
+  }
 }
 
 void SceneDrawer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction) {

@@ -31,7 +31,8 @@ struct SceneDrawStats {
   int hiddenCameras = 0; // wholly painted over by a later camera, so not drawn
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
-  int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
+  int shadowedMeshes = 0; // meshes reaching into the shadowed area
+  int splitMeshes = 0;    // of those, reaching past it: drawn twice, the far part without the lookup
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
@@ -85,6 +86,16 @@ class SceneDrawer {
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
   void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection, bool clouds);
   void SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
+  // What the mesh draws of one pass share: the camera's matrices, the programs given its
+  // uniforms so far and the one in use.
+  struct DrawPass {
+    const Matrix4x4& view;
+    const Matrix4x4& projection;
+    std::vector<ShaderProgram*> prepared;
+    ShaderProgram* current;
+  };
+  void DrawJob(DrawPass& pass, const MeshJob& job, const GpuMesh& gpu, const MeshShaderFeatures& features,
+               const Vector2& split);
   void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
                   bool withShadows);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction);

@@ -9,6 +9,7 @@ namespace engine::shaders {
 //   SURFACE 1: uv carries gloss and glow (models) instead of texture coordinates
 //   TEXTURED 1: the material has a texture   UNLIT 1: colour only
 //   FOG_MODE 0 off, 1 linear, 2 exponential, 3 exponential squared
+//   DEPTH_SPLIT 1: the draw keeps only one side of a plane across the view (see uSplit)
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,6 +22,14 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
 uniform vec3 uFogParams;         // density, start, end
+#if DEPTH_SPLIT
+// A large mesh reaching past the shadowed area is drawn twice, with and without the shadow
+// lookup, each part clipped to its side of a plane at a depth ahead of the camera: x keeps
+// the nearer side (+1) or the farther (-1), y is the plane's depth.
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uSplit;
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vSurface;
@@ -48,6 +57,9 @@ void main() {
   vShadowPosition = vec3(0.0);
 #endif
   vWorld = world.xyz;
+#if DEPTH_SPLIT
+  gl_ClipDistance[0] = uSplit.x * (uSplit.y - dot(uCameraForward, world.xyz - uCameraPosition));
+#endif
   // Fog per vertex: it changes slowly over a surface, and an exponential per pixel is dear on
   // a software renderer.
   float d = length(view.xyz);
@@ -93,10 +105,9 @@ vec3 Linear(vec3 c) { return c * c; }
 #if SHADOW_MODE
 float Lit() {
   vec3 p = vShadowPosition;
-  // Outside the map (past the shadow distance) is in the sun: the comparison against the
-  // clamped border would shadow it, so the result is lifted there without a branch.
-  vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
-  float beyond = min(1.0, outside.x + outside.y + step(1.0, p.z));
+  // Beside the map the border (the far depth) compares as sunlit, and so does a depth in front
+  // of its near plane (clamped to it); only past its far plane is the result lifted.
+  float beyond = step(1.0, p.z);
   float bias = 0.0015;
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));

@@ -238,6 +238,39 @@ TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLoo
   EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
 }
 
+TEST_F(SceneDrawingTest, AGroundReachingPastTheShadowsIsDrawnInTwoPartsWithNoSeamBetweenThem) {
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 2, -10}, {0, 0, 30});
+    // A sheet (a gap in it shows the background) reaching far past Medium's 22 m of shadows.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().SetPosition({0, 0, 150});
+    AddMeshRenderer(ground, Mesh::Plane(600, 340, 7, 5), Material::Create("Standard", Color::white()));
+    MakeBox("Near", {-6, 1.5f, 0}, {2, 3, 2}, Color::white());
+  });
+  // Towards the camera and down: the block's shadow lies on the ground before it.
+  renderer_->scene().SetSun({0, -1, -1}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  const int w = 480, h = 300;
+  RgbaImage image = Capture(w, h);
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_EQ(stats.shadowedMeshes, 2);
+  EXPECT_EQ(stats.splitMeshes, 1) << "the ground only: the block lies wholly within the shadows";
+  EXPECT_EQ(stats.meshes, 2);
+  // Every pixel of the ground about the cut (right of the block) is ground: no background
+  // shows through.
+  int cut = static_cast<int>(ScreenOf(*cam, {0, 0, 12}, w, h).y);  // 22 m along the view
+  int groundTop = static_cast<int>(ScreenOf(*cam, {0, 0, 60}, w, h).y);
+  ASSERT_GT(groundTop, cut + 5);
+  auto background = [](Rgb p) { return p.b > p.r + 60; };
+  EXPECT_EQ(CountPixels(image, w / 2, cut - 5, w, groundTop, background), 0);
+  Vector2 shade = ScreenOf(*cam, {-6, 0, -2.5f}, w, h), beside = ScreenOf(*cam, {-2, 0, -2.5f}, w, h);
+  Rgb shaded = PixelAt(image, static_cast<int>(shade.x), static_cast<int>(shade.y));
+  Rgb lit = PixelAt(image, static_cast<int>(beside.x), static_cast<int>(beside.y));
+  EXPECT_LT(shaded.r + 40, lit.r) << "the near block still shades the ground before it";
+}
+
 TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
