@@ -122,21 +122,29 @@ int ScreenshotCommand(const Args& args) {
   }
   // The scene loads at the start of the first frame; the picture is of the frame at `at`.
   world.Frame();
+  // The click comes two seconds before the picture, so that what it opens has come up by then.
+  auto click = [&]() -> std::string {
+    const app::script::ObjectLookup found = app::script::FindObject(world, o.Get("click"));
+    if (!found.object) return "option '--click': " + found.error;
+    if (engine::UIActionResult r = engine::EventSystem::Instance().Click(*found.object); !r || !r.reason.empty())
+      return "option '--click': '" + o.Get("click") + "' not clicked: " + r.reason;
+    return {};
+  };
   if (session) {
     // Ridden up to the moment, the autopilot pressing the buttons each frame; a result
     // panel, once shown, stays in the picture.
-    double until = world.clock().Now() + at;
+    const double until = world.clock().Now() + at;
+    if (o.Has("click")) {
+      while (world.clock().Now() < until - 2) session->Frame();
+      if (std::string problem = click(); !problem.empty()) return Usage(problem);
+    }
     while (world.clock().Now() < until) session->Frame();
     return WriteShot(renderer, width, height, o.Get("out"), world);
   }
   double rest = at - world.clock().Now();
   if (o.Has("click")) {
-    // Two seconds before the picture, so that what the click opens has come up by then.
     if (rest > 2) world.RunFor(rest - 2);
-    const app::script::ObjectLookup found = app::script::FindObject(world, o.Get("click"));
-    if (!found.object) return Usage("option '--click': " + found.error);
-    if (engine::UIActionResult r = engine::EventSystem::Instance().Click(*found.object); !r || !r.reason.empty())
-      return Usage("option '--click': '" + o.Get("click") + "' not clicked: " + r.reason);
+    if (std::string problem = click(); !problem.empty()) return Usage(problem);
     rest = at - world.clock().Now();
   }
   if (rest > 0) world.RunFor(rest);

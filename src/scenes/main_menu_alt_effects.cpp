@@ -184,7 +184,8 @@ void AddMainMenuAltEffects() {
 void AddMenuGridEffects() {
   constexpr Color kHelmet{0.85f, 0.1f, 0.1f};
   GameObject& helmet = GameObject::Create("Helmet");
-  helmet.transform().SetPosition({-4.0f, 2.0f, 0});
+  // Beside the title, clear of the BACK button at the top left on every screen shape.
+  helmet.transform().SetPosition({-2.4f, 2.05f, 0});
   ModelPart(helmet, "Shell", ModelShape::Sphere, {0.5f, 0.45f, 0.5f}, {0, 0, 0}, kHelmet);
   ModelPart(helmet, "Visor", ModelShape::Box, {0.36f, 0.12f, 0.1f}, {0, 0.02f, -0.24f}, {0.1f, 0.1f, 0.12f});
   helmet.AddComponent<engine::BoxCollider>().size = {0.5f, 0.45f, 0.5f};

@@ -41,17 +41,27 @@ void BackgroundSound() {
 }
 
 void LoadingSpinners(engine::Transform& parent, float y) {
-  // The disc turns one way for good, its notch showing it; round it, a dot on an unseen ring
+  // A wheel turns one way for good, its spokes showing it; round it, a dot on an unseen ring
   // sweeps in slowing 80-second turns. One holder keeps the two centred on each other where
   // a panel's layout moves them.
   GameObject& holder = ui::CreatePanel("Spinner", parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {150, 150}).gameObject();
-  engine::Image& circle = ui::CreateImage("LoadingCircle", holder.transform(), {0, 0}, {96, 96}, menu_parts::kAccent);
-  circle.raycastTarget = false;
-  circle.cornerRadius = 48;
-  engine::Image& notch = ui::CreateImage("Notch", circle.transform(), {0, 30}, {18, 18}, menu_parts::kBackdrop);
-  notch.raycastTarget = false;
-  notch.cornerRadius = 9;
-  circle.gameObject().AddComponent<LoadingCircle>().multiplier = 1;
+  engine::Image& wheel = ui::CreateImage("LoadingCircle", holder.transform(), {0, 0}, {96, 96}, menu_parts::kAccent);
+  wheel.raycastTarget = false;
+  wheel.cornerRadius = 48;
+  auto disc = [](const char* name, engine::Transform& on, float size, const engine::Color& colour) -> engine::Image& {
+    engine::Image& d = ui::CreateImage(name, on, {0, 0}, {size, size}, colour);
+    d.raycastTarget = false;
+    d.cornerRadius = size * 0.5f;
+    return d;
+  };
+  disc("Rim", wheel.transform(), 76, menu_parts::kBackdrop);
+  for (int i = 0; i < 3; ++i) {
+    engine::Image& spoke = ui::CreateImage("Spoke", wheel.transform(), {0, 0}, {6, 74}, menu_parts::kAccent);
+    spoke.raycastTarget = false;
+    spoke.transform().SetLocalEulerAngles({0, 0, 60.0f * static_cast<float>(i)});
+  }
+  disc("Hub", wheel.transform(), 22, menu_parts::kAccent);
+  wheel.gameObject().AddComponent<LoadingCircle>().multiplier = 1;
   engine::Image& ring = ui::CreateImage("Ring", holder.transform(), {0, 0}, {150, 150}, {0, 0, 0, 0});
   ring.raycastTarget = false;
   engine::Image& dot = ui::CreateImage("Dot", ring.transform(), {0, 68}, {16, 16}, menu_parts::kButton);

@@ -73,7 +73,7 @@ void BuildKnockdowns(GameObject& layer, const RaceSceneParts& parts) {
   flash.rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
   flash.raycastTarget = false;
   engine::Text& caption =
-      engine::ui::CreateLabel("KnockCaption", layer.transform(), "", {0, 140}, {700, 90}, 64, engine::Color::white());
+      engine::ui::CreateLabel("KnockCaption", layer.transform(), "", {0, 100}, {700, 90}, 64, engine::Color::white());
   caption.fontStyle = engine::FontStyle::Bold;
 
   engine::ParticleSystem& sparks = Particles("KickSparks", {{1.0f, 0.75f, 0.2f, 1.0f}, 0.5f, 6.0f, 0.08f, 1.0f, 70.0f, 0.2f, 120, true});

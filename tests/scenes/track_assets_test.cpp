@@ -126,6 +126,33 @@ TEST_F(CommittedTracks, TheRaceFindsEverythingItNames) {
         << "level " << row.level << ": the rivals' route is not on the player's track";
 }
 
+// The mini-map draws in the HUD's 220 x 150 frame: each layout's map camera must show the
+// whole course, and only ground (beyond the terrain's edge it would show the bare backdrop).
+TEST_F(CommittedTracks, EachMiniMapShowsItsWholeCourseOverGround) {
+  const float aspect = 220.0f / 150.0f;
+  const TrackTerrain& ground = set_->world.terrain;
+  for (const TrackLayout& t : set_->tracks) {
+    const TrackMapCamera& map = t.mapCamera;
+    const float yaw = map.yaw * engine::kDeg2Rad;
+    const Vector3 up{std::sin(yaw), 0, std::cos(yaw)}, right{std::cos(yaw), 0, -std::sin(yaw)};
+    const float halfUp = map.orthographicSize, halfAcross = map.orthographicSize * aspect;
+    const Vector3 centre{map.position.x, 0, map.position.z};
+    for (float a : {-1.0f, 1.0f})
+      for (float b : {-1.0f, 1.0f}) {
+        Vector3 corner = centre + right * (a * halfAcross) + up * (b * halfUp);
+        // A metre of slack: the files keep two decimals.
+        bool over = corner.x > ground.originX - 1 && corner.x < ground.maxX() + 1 && corner.z > ground.originZ - 1 &&
+                    corner.z < ground.maxZ() + 1;
+        EXPECT_TRUE(over) << t.name << ": the map sees past the ground at " << corner.ToString();
+      }
+    for (const auto& point : set_->world.FindCourse(t.course)->points) {
+      Vector3 d = Vector3{point.position.x, 0, point.position.z} - centre;
+      ASSERT_LE(std::fabs(Vector3::Dot(d, right)), halfAcross) << t.name << ": the course leaves the map at " << point.position.ToString();
+      ASSERT_LE(std::fabs(Vector3::Dot(d, up)), halfUp) << t.name << ": the course leaves the map at " << point.position.ToString();
+    }
+  }
+}
+
 TEST_F(CommittedTracks, RoutesAreDenseClosedAndOnTheirRoads) {
   for (const auto& route : set_->world.routes) {
     const CourseGeometry& g = CourseOfRoute(route.name);

@@ -383,6 +383,28 @@ void StartFencesAndCrowds(game::TrackLayout& t, const CourseGeometry& geo, const
   }
 }
 
+// The race HUD's mini-map frame is 220 x 150: the map camera frames the course (turned by the
+// map's yaw) in that shape with a little room, and is moved, if need be, so that what it
+// shows stays over the terrain (beyond its edge there is nothing to draw).
+constexpr float kMapAspect = 220.0f / 150.0f;
+
+void FitMapCamera(game::TrackMapCamera& map, float minX, float maxX, float minZ, float maxZ,
+                  const game::TrackTerrain& terrain) {
+  const float yaw = map.yaw * engine::kDeg2Rad;
+  const float c = std::fabs(std::cos(yaw)), s = std::fabs(std::sin(yaw));
+  const float w = maxX - minX, h = maxZ - minZ;
+  const float across = w * c + h * s, up = w * s + h * c;  // the course's extent on the map
+  const float half = std::max(up * 0.5f, across * 0.5f / kMapAspect) * 1.12f;
+  map.orthographicSize = half;
+  // The view's extent over the ground, along x and z.
+  const float ex = c * half * kMapAspect + s * half, ez = s * half * kMapAspect + c * half;
+  auto within = [](float centre, float extent, float lo, float hi) {
+    return hi - lo < 2 * extent ? (lo + hi) / 2 : std::clamp(centre, lo + extent, hi - extent);
+  };
+  map.position.x = within((minX + maxX) / 2, ex, terrain.originX, terrain.maxX());
+  map.position.z = within((minZ + maxZ) / 2, ez, terrain.originZ, terrain.maxZ());
+}
+
 game::TrackLayout MakeLayout(const TrackPlan& plan, int variant, const CourseInfo& c, const RoadIndex& roads,
                              const std::vector<Pond>& ponds, const game::TrackTerrain& terrain) {
   game::TrackLayout t;
@@ -399,9 +421,9 @@ game::TrackLayout MakeLayout(const TrackPlan& plan, int variant, const CourseInf
     maxZ = std::max(maxZ, p.position.z);
     maxY = std::max(maxY, p.position.y);
   }
-  t.mapCamera.position = {(minX + maxX) / 2, maxY + 500, (minZ + maxZ) / 2};
   t.mapCamera.yaw = theme.mapYaw;
-  t.mapCamera.orthographicSize = std::max(maxX - minX, maxZ - minZ) * 0.5f * 1.12f;
+  FitMapCamera(t.mapCamera, minX, maxX, minZ, maxZ, terrain);
+  t.mapCamera.position.y = maxY + 500;
 
   // Obstacles: short rows on the outside of bends, a little off the road; each dressing
   // picks its own bends.
@@ -558,8 +580,11 @@ Generated Generate() {
     float first = fr.station < 50 || fr.station > c.geo.length() - 50 ? c.geo.length() : fr.station;
     const float fractions[] = {0.2f, 0.4f, 0.6f, 0.8f, 0.93f};
     int idx = 1;
-    for (float q : fractions)
-      l.checkpoints.push_back(RoadBox(c.geo, first * q, 0, {width + 10, 10, 8}, 3, "P" + std::to_string(idx++)));
+    for (float q : fractions) {
+      std::string kind = "P";  // appended, not "P" + ...: GCC 12 warns falsely on that at -O3
+      kind += std::to_string(idx++);
+      l.checkpoints.push_back(RoadBox(c.geo, first * q, 0, {width + 10, 10, 8}, 3, kind));
+    }
     int cones = 6 + (lp.level % 4) * 2;
     for (int i = 0; i < cones; ++i) {
       float s = 80 + i * 35;

@@ -207,6 +207,8 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   eye_ = eye;
   sky_ = SkyOf(camera);
   drawDistance_ = camera.orthographic ? 1e9f : settings.drawDistance;
+  // A view from far above (a map) is no look through the air: haze there would only wash it out.
+  fogged_ = !camera.orthographic;
   const draw::DetailScale detail =
       draw::DetailScaleOf(camera.orthographic, camera.verticalFieldOfView(), camera.verticalOrthographicSize(), vh);
   std::vector<MeshJob> opaque, transparent;
@@ -371,7 +373,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   glBindTexture(GL_TEXTURE_2D, noise_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
-  int fogMode = RenderSettings::fog() ? static_cast<int>(RenderSettings::fogMode()) : 0;
+  int fogMode = RenderSettings::fog() && fogged_ ? static_cast<int>(RenderSettings::fogMode()) : 0;
   DrawPass pass{view, projection, {}, nullptr};
   for (const MeshJob& job : jobs) {
     const GpuMesh* gpu = meshes_.Get(job.mesh);

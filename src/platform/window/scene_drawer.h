@@ -123,6 +123,7 @@ class SceneDrawer {
   SkyLook sky_;      // of the camera being drawn
   Vector3 eye_;
   float drawDistance_ = 1e9f;
+  bool fogged_ = true;  // the camera being drawn sees fog
   bool timePasses_ = false;
   PassClock clock_;
 };

@@ -137,6 +137,8 @@ TEST(ScreenshotCommandTest, BadArgumentsAreRefusedWithUsage) {
       {"--scene", "4_Gamplay", "--at", "6", "--out", "x.png", "--size", "10x10"},
       {"--scene", "4_Gamplay", "--at", "6", "--out", "x.png", "--size", "wide"},
       {"--scene", "nowhere", "--at", "1", "--out", "x.png"},
+      // The autopilot's race clicks too, so a click on nothing is refused there as well.
+      {"--scene", "4_Gamplay", "--autoplay", "--at", "3", "--out", "x.png", "--click", "Nowhere"},
   };
   for (const app::Args& args : bad) EXPECT_EQ(Command("screenshot", args), 2) << args.back();
 }
