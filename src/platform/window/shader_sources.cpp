@@ -108,7 +108,10 @@ float Lit() {
   // Beside the map the border (the far depth) compares as sunlit, and so does a depth in front
   // of its near plane (clamped to it); only past its far plane is the result lifted.
   float beyond = step(1.0, p.z);
-  float bias = 0.0015;
+  // About 12 cm of the map's 1200 m of depth: the shadow pass's slope-scaled offset keeps
+  // slanted faces clear of their own shadow, so this need only cover a flat face's rounding.
+  // (Much more and low casters, a bike's wheels or a kerb, lose their shadow on the road.)
+  float bias = 0.0001;
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
 #else

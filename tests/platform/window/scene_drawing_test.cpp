@@ -238,6 +238,41 @@ TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLoo
   EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
 }
 
+TEST_F(SceneDrawingTest, ALowBlockShadowsTheFloorAndTheLitFloorStaysEven) {
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 6, -8}, {0, 0, 0});
+    MakeBox("Floor", {0, -0.5f, 0}, {30, 1, 30}, Color::white());
+    MakeBox("Kerb", {0, 0.3f, 0}, {2, 0.6f, 2}, Color::white());  // as low as a bike's wheels
+  });
+  world_->Frame();
+  const int w = 320, h = 200;
+  auto pixel = [&](const Vector3& p) { return ScreenOf(*cam, p, w, h); };
+  struct Case {
+    float sunElevation;
+    int level;
+  };
+  for (Case c : {Case{50, 2}, Case{25, 2}, Case{50, 4}, Case{25, 4}, Case{25, 5}}) {
+    SCOPED_TRACE(::testing::Message() << "sun at " << c.sunElevation << " degrees, level " << c.level);
+    // Towards the camera: the kerb's shadow lies on the floor before it.
+    float e = c.sunElevation * kDeg2Rad;
+    renderer_->scene().SetSun({0, -std::sin(e), -std::cos(e)}, Color::white());
+    QualitySettings::SetQualityLevel(c.level);
+    RgbaImage image = Capture(w, h);
+    Vector2 shade = pixel({0, 0, -1.2f}), beside = pixel({4, 0, -1.2f});
+    Rgb lit = PixelAt(image, static_cast<int>(beside.x), static_cast<int>(beside.y));
+    EXPECT_LT(PixelAt(image, static_cast<int>(shade.x), static_cast<int>(shade.y)).r + 40, lit.r);
+    // Away from the kerb the floor is all in the sun: no speckle of false shadow on it.
+    int speckled = 0;
+    for (float x = -6; x <= -3; x += 0.25f)
+      for (float z = -4; z <= 4; z += 0.25f) {
+        Vector2 p = pixel({x, 0, z});
+        if (std::abs(PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)).r - lit.r) > 8) ++speckled;
+      }
+    EXPECT_EQ(speckled, 0);
+  }
+}
+
 TEST_F(SceneDrawingTest, AGroundReachingPastTheShadowsIsDrawnInTwoPartsWithNoSeamBetweenThem) {
   Camera* cam = nullptr;
   world_->BuildScene("fixture", [&](Scene&) {
