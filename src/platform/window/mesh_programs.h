@@ -14,6 +14,7 @@ namespace engine {
 struct MeshShaderFeatures {
   int shadowMode = 0;    // 0 none, 1 hard, 2 soft
   int detail = 0;        // 0 none, 1 asphalt grain, 2 ground patches
+  bool coarseDetail = false;  // of the detail, the coarse pattern only
   bool surface = false;  // model vertices: uv holds gloss and glow
   bool textured = false;
   bool unlit = false;

@@ -127,6 +127,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
       if (!(*it)->orthographic) main = *it;
   }
   shadowMode_ = 0;
+  fineGrain_ = settings.fineGrain;
   clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
     stats_.shadowTriangles = shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
@@ -383,6 +384,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     features.unlit = draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox");
     features.surface = m.GetFloat("_ModelSurface") > 0.5f;
     features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
+    features.coarseDetail = !fineGrain_;
     features.textured = m.mainTexture && !m.mainTexture->empty();
     features.fogMode = std::clamp(fogMode, 0, 3);
     ShadowMap::Reach reach = ShadowMap::Reach::None;

@@ -115,6 +115,7 @@ class SceneDrawer {
   Vector2 cloudShift_{1e9f, 1e9f};  // of cloudNoise_'s green channel, in texels
   ShadowMap shadows_;
   int shadowMode_ = 0;
+  bool fineGrain_ = true;
   Vector3 sunTravel_;
   Color sunColor_{1.0f, 0.96f, 0.88f, 1.0f};
   SceneDrawStats stats_;

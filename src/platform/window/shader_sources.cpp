@@ -6,6 +6,7 @@ namespace engine::shaders {
 // mesh_programs.h), with these switches defined in front of the sources: a software renderer
 // runs both sides of every branch, so a feature a draw does not use must not be in its code.
 //   SHADOW_MODE 0 none, 1 hard, 2 soft     DETAIL 0 none, 1 asphalt grain, 2 ground patches
+//   FINE_DETAIL 0: of the detail only its coarse pattern, the fine one at its mean
 //   SURFACE 1: uv carries gloss and glow (models) instead of texture coordinates
 //   TEXTURED 1: the material has a texture   UNLIT 1: colour only
 //   FOG_MODE 0 off, 1 linear, 2 exponential, 3 exponential squared
@@ -128,16 +129,21 @@ float Lit() {
 #if DETAIL
 uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
+#if FINE_DETAIL
+float FineNoise(vec2 p) { return Noise(p); }
+#else
+float FineNoise(vec2 p) { return 0.5; }  // the noise's mean, as it looks from afar
+#endif
 
 // Surface detail from the world position: no texture to load, no tiling seams.
 vec3 Detail(vec3 albedo) {
 #if DETAIL == 1
-  float fine = Noise(vWorld.xz * 9.0);
+  float fine = FineNoise(vWorld.xz * 9.0);
   float worn = Noise(vWorld.xz * 0.35);
   return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
 #else
   float patches = Noise(vWorld.xz * 0.08);
-  float blades = Noise(vWorld.xz * 2.7);
+  float blades = FineNoise(vWorld.xz * 2.7);
   vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
   return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
 #endif

@@ -238,6 +238,37 @@ TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLoo
   EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
 }
 
+TEST_F(SceneDrawingTest, TheRoadsFineGrainIsLeftOutOnlyAtTheLowestLevels) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 1.5f, -3}, {0, 0, 2});
+    auto asphalt = Material::Create("VertexColor", Color{0.4f, 0.4f, 0.42f, 1});
+    asphalt->SetFloat("_Detail", 1);
+    GameObject& road = GameObject::Create("Road");
+    road.transform().SetPosition({0, -0.5f, 5});
+    AddMeshRenderer(road, Mesh::Box({12, 1, 20}), asphalt);
+  });
+  world_->Frame();
+  // The grain's fine speckle: how much neighbouring pixels of the road near the camera differ.
+  auto speckle = [](const RgbaImage& image) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 10; y < 80; ++y)
+      for (int x = 40; x < 280; ++x, ++n) sum += std::abs(PixelAt(image, x + 1, y).g - PixelAt(image, x, y).g);
+    return sum / n;
+  };
+  struct Case {
+    int level;
+    bool grainy;
+  };
+  for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, true}}) {
+    SCOPED_TRACE(c.level);
+    QualitySettings::SetQualityLevel(c.level);
+    double s = speckle(Capture());
+    if (c.grainy) EXPECT_GT(s, 0.15);  // about 0.4 with it, 0.015 without
+    else EXPECT_LT(s, 0.08);
+  }
+}
+
 TEST_F(SceneDrawingTest, ALowBlockShadowsTheFloorAndTheLitFloorStaysEven) {
   Camera* cam = nullptr;
   world_->BuildScene("fixture", [&](Scene&) {
