@@ -390,19 +390,27 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     ShadowMap::Reach reach = ShadowMap::Reach::None;
     if (!features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent)
       reach = shadows_.ReachOf(*job.mesh, job.model);
-    if (reach == ShadowMap::Reach::Part) {
-      // Within the shadowed depth with the lookup, past it without.
+    MeshShaderFeatures shadowed = features;
+    shadowed.shadowMode = reach == ShadowMap::Reach::None ? 0 : shadowMode_;
+    int triangles = 0;
+    if (reach == ShadowMap::Reach::Part && !job.mesh->clusters.empty()) {
+      // Merged props: the clusters within the shadowed depth with the lookup, the rest without.
+      auto [within, beyond] = SplitRuns(job);
+      triangles = DrawJob(pass, job, within, *gpu, shadowed, {}) + DrawJob(pass, job, beyond, *gpu, features, {});
+      ++stats_.splitMeshes;
+    } else if (reach == ShadowMap::Reach::Part && IsLargeSurface(*job.mesh, job.model)) {
+      // A stretch of road or ground: clipped at that depth, drawn with the lookup before it and
+      // without past it. (Drawing a mesh twice costs its vertices twice, so small ones are not.)
       float depth = shadows_.reachDepth();
-      MeshShaderFeatures within = features;
-      within.shadowMode = shadowMode_;
-      within.depthSplit = features.depthSplit = true;
-      DrawJob(pass, job, *gpu, within, {1, depth + kSplitOverlap});
-      DrawJob(pass, job, *gpu, features, {-1, depth - kSplitOverlap});
+      shadowed.depthSplit = features.depthSplit = true;
+      triangles = DrawJob(pass, job, job.runs, *gpu, shadowed, {1, depth + kSplitOverlap});
+      DrawJob(pass, job, job.runs, *gpu, features, {-1, depth - kSplitOverlap});
       ++stats_.splitMeshes;
     } else {
-      if (reach == ShadowMap::Reach::Whole) features.shadowMode = shadowMode_;
-      DrawJob(pass, job, *gpu, features, {});
+      triangles = DrawJob(pass, job, job.runs, *gpu, shadowed, {});
     }
+    stats_.triangles += triangles;
+    ++stats_.meshes;
     if (reach != ShadowMap::Reach::None) ++stats_.shadowedMeshes;
   }
   glDisable(GL_CLIP_DISTANCE0);
@@ -410,10 +418,30 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   glActiveTexture(GL_TEXTURE0);
 }
 
-void SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const GpuMesh& gpu, const MeshShaderFeatures& features,
-                          const Vector2& split) {
+bool SceneDrawer::IsLargeSurface(const Mesh& mesh, const Matrix4x4& model) const {
+  return mesh.bounds().extents.magnitude() * draw::MaxScale(model) >= shadows_.reachDepth();
+}
+
+std::pair<std::vector<draw::IndexRun>, std::vector<draw::IndexRun>> SceneDrawer::SplitRuns(const MeshJob& job) const {
+  std::vector<draw::IndexRun> within, beyond;
+  auto add = [](std::vector<draw::IndexRun>& runs, const Mesh::Cluster& c) {
+    if (!runs.empty() && runs.back().first + runs.back().second == c.firstIndex) runs.back().second += c.indexCount;
+    else runs.push_back({c.firstIndex, c.indexCount});
+  };
+  for (const Mesh::Cluster& c : job.mesh->clusters) {
+    bool drawn = std::any_of(job.runs.begin(), job.runs.end(), [&](const draw::IndexRun& r) {
+      return c.firstIndex >= r.first && c.firstIndex < r.first + r.second;
+    });
+    if (drawn) add(shadows_.WithinReach(c.bounds, job.model) ? within : beyond, c);
+  }
+  return {std::move(within), std::move(beyond)};
+}
+
+int SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const std::vector<draw::IndexRun>& runs,
+                         const GpuMesh& gpu, const MeshShaderFeatures& features, const Vector2& split) {
+  if (runs.empty()) return 0;
   ShaderProgram* program = meshPrograms_.Get(features);
-  if (!program) return;
+  if (!program) return 0;
   if (program != pass.current) {
     program->Use();
     pass.current = program;
@@ -442,12 +470,7 @@ void SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const GpuMesh& gpu
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
   }
-  int triangles = DrawTriangleRuns(gpu, job.runs);
-  // A mesh drawn in two parts counts once.
-  if (!features.depthSplit || split.x > 0) {
-    stats_.triangles += triangles;
-    ++stats_.meshes;
-  }
+  return DrawTriangleRuns(gpu, runs);
 }
 
 void SceneDrawer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction) {

@@ -32,7 +32,7 @@ struct SceneDrawStats {
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
   int shadowedMeshes = 0; // meshes reaching into the shadowed area
-  int splitMeshes = 0;    // of those, reaching past it: drawn twice, the far part without the lookup
+  int splitMeshes = 0;    // of those, reaching past it and drawn in two parts, the far one without the lookup
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
@@ -94,8 +94,13 @@ class SceneDrawer {
     std::vector<ShaderProgram*> prepared;
     ShaderProgram* current;
   };
-  void DrawJob(DrawPass& pass, const MeshJob& job, const GpuMesh& gpu, const MeshShaderFeatures& features,
-               const Vector2& split);
+  // Draws `runs` of the job's mesh with these features (clipped to one side of the depth
+  // split.y when they have depthSplit, the nearer side where split.x is 1); the triangles drawn.
+  int DrawJob(DrawPass& pass, const MeshJob& job, const std::vector<draw::IndexRun>& runs, const GpuMesh& gpu,
+              const MeshShaderFeatures& features, const Vector2& split);
+  bool IsLargeSurface(const Mesh& mesh, const Matrix4x4& model) const;
+  // Of a merged mesh's drawn clusters, those nearer than the shadows' reach and the rest.
+  std::pair<std::vector<draw::IndexRun>, std::vector<draw::IndexRun>> SplitRuns(const MeshJob& job) const;
   void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
                   bool withShadows);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction);

@@ -115,6 +115,11 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
   return triangles;
 }
 
+bool ShadowMap::WithinReach(const Bounds& bounds, const Matrix4x4& model) const {
+  float depth = Vector3::Dot(model.MultiplyPoint3x4(bounds.center) - eye_, forward_);
+  return depth - bounds.extents.magnitude() * draw::MaxScale(model) < reachDepth_;
+}
+
 ShadowMap::Reach ShadowMap::ReachOf(const Mesh& mesh, const Matrix4x4& model) const {
   if (!draw::Visible(frustum_, mesh, model)) return Reach::None;
   float depth = Vector3::Dot(model.MultiplyPoint3x4(mesh.bounds().center) - eye_, forward_);

@@ -38,6 +38,8 @@ class ShadowMap {
   // depth need pay for the lookup).
   enum class Reach { None, Whole, Part };
   Reach ReachOf(const Mesh& mesh, const Matrix4x4& model) const;
+  // Whether a part of a mesh (a cluster's bounds, placed so) comes nearer than reachDepth().
+  bool WithinReach(const Bounds& bounds, const Matrix4x4& model) const;
   // Depth along the shadows' camera's forward beyond which nothing is shadowed, from its
   // position (shadowEye(), shadowForward()).
   float reachDepth() const { return reachDepth_; }

@@ -337,6 +337,39 @@ TEST_F(SceneDrawingTest, AGroundReachingPastTheShadowsIsDrawnInTwoPartsWithNoSea
   EXPECT_LT(shaded.r + 40, lit.r) << "the near block still shades the ground before it";
 }
 
+TEST_F(SceneDrawingTest, MergedPropsPayForTheShadowLookupOnlyInTheirClustersWithinTheShadows) {
+  // Two boxes merged into one mesh, each its own cluster: 10 m ahead and 60 m ahead.
+  auto merged = std::make_shared<Mesh>();
+  for (float z : {10.0f, 60.0f}) {
+    auto box = Mesh::Box({2, 2, 2});
+    int base = merged->vertexCount(), first = static_cast<int>(merged->triangles.size());
+    for (const Vector3& v : box->vertices) merged->vertices.push_back(v + Vector3{0, 0, z});
+    for (int t : box->triangles) merged->triangles.push_back(base + t);
+    merged->clusters.push_back({first, static_cast<int>(box->triangles.size()), Bounds({0, 0, z}, {2, 2, 2})});
+  }
+  merged->RecalculateNormals();
+  merged->MarkModified();
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
+    GameObject& o = GameObject::Create("Dressing");
+    AddMeshRenderer(o, merged, Material::Create("Standard", Color::white()));
+  });
+  renderer_->scene().SetSun({0, -1, 1}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  const int w = 320, h = 200;
+  RgbaImage image = Capture(w, h);
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_EQ(stats.meshes, 1);
+  EXPECT_EQ(stats.splitMeshes, 1);
+  EXPECT_EQ(stats.triangles, 24) << "each cluster drawn once";
+  for (float z : {10.0f, 60.0f}) {
+    Vector2 p = ScreenOf(*cam, {0, 0, z - 1}, w, h);
+    EXPECT_FALSE(Near(PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)), kBackground, 30)) << z;
+  }
+}
+
 TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
