@@ -83,9 +83,10 @@ void BM_RaceFrames(benchmark::State& state) {
     state.SkipWithError(("no GL context: " + error).c_str());
     return;
   }
-  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu;
+  std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu,
+      viewThread;
   double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
-         split = 0, uiDraws = 0, counted = 0;
+         split = 0, uiDraws = 0, coarse = 0, counted = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -147,6 +148,7 @@ void BM_RaceFrames(benchmark::State& state) {
       triangles += stats.scene.triangles;
       shadowTriangles += stats.scene.shadowTriangles;
       standIns += stats.scene.lowerDetail;
+      coarse += stats.scene.coarseClusters;
       ++counted;
       if (!timingPasses) continue;
       shadowPass.push_back(stats.scene.shadowMs);
@@ -155,6 +157,7 @@ void BM_RaceFrames(benchmark::State& state) {
       ui.push_back(stats.uiMs);
       shadowCpu.push_back(stats.scene.shadowCpuMs);
       viewCpu.push_back(stats.scene.viewCpuMs);
+      viewThread.push_back(stats.scene.viewThreadMs);
       postCpu.push_back(stats.postCpuMs);
       uiCpu.push_back(stats.uiCpuMs);
     }
@@ -177,6 +180,8 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["view_cpu"] = Percentile(viewCpu, 0.5);
   state.counters["post_cpu"] = Percentile(postCpu, 0.5);
   state.counters["ui_cpu"] = Percentile(uiCpu, 0.5);
+  // The calling thread's part of the views: llvmpipe's vertex and triangle work and ours.
+  state.counters["view_main_cpu"] = Percentile(viewThread, 0.5);
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
   state.counters["shadowed"] = shadowed / n;  // meshes reaching into the shadowed area
@@ -185,6 +190,7 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;
   state.counters["lower_detail"] = standIns / n;  // draws of a coarser stand-in
+  state.counters["coarse_clusters"] = coarse / n;  // clusters drawn by their coarse stretch
   state.counters["load_ms"] = loadMs / runs;
   state.SetLabel(engine::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

@@ -153,12 +153,13 @@ void Gantry(GameObject& track, const char* name, const engine::Vector3& at, floa
   GameObject& gantry = engine::InstantiateModelNode(*props, node, &spot.transform());
   gantry.transform().SetLocalPosition({0, 0, -4});
   gantry.transform().SetLocalScale({width, 9, 1.2f});
+  ToLayer(gantry, kOffMapLayer);
 }
 
 // A props-model node standing at `at` (world) facing `yaw`, scaled to `size`; solid when `solid`.
-void StartProp(GameObject& track, const char* node, const engine::Vector3& at, float yaw, const engine::Vector3& size,
+void StartProp(GameObject& group, const char* node, const engine::Vector3& at, float yaw, const engine::Vector3& size,
                bool solid) {
-  GameObject* spot = SetProp(track, node, at, size, yaw);
+  GameObject* spot = SetProp(group, node, at, size, yaw);
   if (!spot) return;
   spot->transform().SetPosition(at);
   spot->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
@@ -171,6 +172,7 @@ void StartProp(GameObject& track, const char* node, const engine::Vector3& at, f
 // Signs along the start straight beyond the shoulders, and cones on the shoulders at the
 // line, so the start reads as one from the grid.
 void StartDressing(GameObject& track, const TrackCourse& course) {
+  GameObject& props = GameObject::Create(kStartPropsGroup, &track.transform());
   const size_t n = course.points.size();
   for (size_t k : {size_t{2}, n - 3}) {
     if (k >= n || k + 1 >= n) continue;
@@ -179,7 +181,7 @@ void StartDressing(GameObject& track, const TrackCourse& course) {
     engine::Vector3 right = YawRight(yaw);
     float side = p.width * 0.5f + kRoadShoulder + kRoadBank + 1.5f;
     for (float s : {-1.0f, 1.0f})
-      StartProp(track, "billboard", p.position + right * (side * s), yaw + (s < 0 ? 90.0f : -90.0f), {6, 5, 1.5f},
+      StartProp(props, "billboard", p.position + right * (side * s), yaw + (s < 0 ? 90.0f : -90.0f), {6, 5, 1.5f},
                 true);
   }
   const CenterPoint& first = course.points.front();
@@ -187,7 +189,7 @@ void StartDressing(GameObject& track, const TrackCourse& course) {
   engine::Vector3 right = YawRight(yaw), forward = YawForward(yaw);
   for (float s : {-1.0f, 1.0f})
     for (float along : {-6.0f, 0.0f, 6.0f})
-      StartProp(track, "cone", first.position + right * (s * (first.width * 0.5f + 0.8f)) + forward * along, 0,
+      StartProp(props, "cone", first.position + right * (s * (first.width * 0.5f + 0.8f)) + forward * along, 0,
                 {0.45f, 0.7f, 0.45f}, false);
 }
 
@@ -230,6 +232,15 @@ void BuildRaceWorld(RaceSceneParts& parts) {
   }
   TrackBuildOptions options;
   options.meshes = &TrackAssetMeshes();
+  // Only the raced track (of the level the controller will race, a missing one clamped as it
+  // clamps it) gets its props: the other six, switched off all race, keep their road and
+  // volumes without hundreds of objects each.
+  const int level = std::clamp(GameManager::currentLevel, 0, kLastLevel);
+  if (const TrackLevel* raced = set->FindLevel(level)) options.propsOnlyFor = {raced->track};
+  // And only the rivals' routes and brake zones the level uses get their thousands of boxes.
+  if (const LevelPlacement* placement = PlacementOf(level))
+    options.routesOnlyFor = {RouteFieldName(placement->rivalRoute), RouteFieldName(placement->extraRoute),
+                             BrakeZoneFieldName(placement->brakeZones)};
   parts.track = BuildTrackScene(*set, options);
   const TrackSceneObjects& t = parts.track;
   DressRacedTrack(*set, t);

@@ -146,8 +146,11 @@ void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse&
   GameObject& positions = Child("PositionPoints", track);
   for (size_t i = 0; i < course.positionCheckpoints.size(); ++i)
     TriggerBox(Numbered("Position ", i + 1), positions, course.positionCheckpoints[i]);
+  const bool props = opt.propsOnlyFor.empty() ||
+                     std::find(opt.propsOnlyFor.begin(), opt.propsOnlyFor.end(), layout.name) != opt.propsOnlyFor.end();
   GameObject& obstacles = Child("Obstacles", track);
-  for (const auto& o : layout.obstacles) BuildProp(obstacles, o, layout.theme, opt.visuals, true);
+  if (props)
+    for (const auto& o : layout.obstacles) BuildProp(obstacles, o, layout.theme, opt.visuals, true);
   GameObject& deadly = Child("Gameover", track);
   for (const auto& w : layout.gameover) {
     GameObject& o = Child(w.kind.empty() ? std::string("gameover") : w.kind, deadly);
@@ -158,7 +161,8 @@ void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse&
   }
   if (opt.scenery) {
     GameObject& scenery = Child("Scenery", track);
-    for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, Solid(s.kind));
+    if (props)
+      for (const auto& s : layout.scenery) BuildProp(scenery, s, layout.theme, opt.visuals, Solid(s.kind));
   }
   GameObject& map = Child("MapCam", track);
   map.SetActive(false);
@@ -198,6 +202,7 @@ void BuildLevel(GameObject& level, const TrackLevel& data, const std::string& th
   }
   GameObject& hurdles = Child("Hurdles", level);
   for (const auto& h : data.hurdles) BuildProp(hurdles, h, theme, visuals, true);
+  if (visuals) ToLayer(hurdles, kOffMapLayer);  // a few pixels on the mini-map, a draw each
   GameObject& cam = Child("Camera", level);
   Place(cam, data.camera.position, data.camera.yaw);
   cam.transform().SetRotation(Quaternion::Euler(12, data.camera.yaw, 0));
@@ -252,16 +257,22 @@ TrackSceneObjects BuildTrackScene(const TrackSet& set, const TrackBuildOptions& 
     out.tracks.push_back(&track);
   }
 
+  auto routeWanted = [&](const std::string& name) {
+    return opt.routesOnlyFor.empty() ||
+           std::find(opt.routesOnlyFor.begin(), opt.routesOnlyFor.end(), name) != opt.routesOnlyFor.end();
+  };
   for (const auto& r : w.routes) {
     GameObject& container = GameObject::Create(r.name);
     container.SetActive(false);
-    BuildRoute(container, r, geometry.at(r.course));
+    if (routeWanted(r.name)) BuildRoute(container, r, geometry.at(r.course));
+    else container.AddComponent<engine::WaypointContainer>();
     out.routes[r.name] = &container;
   }
   for (const auto& b : w.brakeZones) {
     GameObject& container = GameObject::Create(b.name);
     container.SetActive(false);
-    BuildBrakeZones(container, b);
+    if (routeWanted(b.name)) BuildBrakeZones(container, b);
+    else container.AddComponent<engine::BrakeZoneContainer>();
     out.brakeZones[b.name] = &container;
   }
 

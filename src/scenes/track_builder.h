@@ -24,6 +24,12 @@ struct TrackBuildOptions {
   bool scenery = true;   // trees, houses and the like
   // Only these tracks get their objects (all when empty); the rest stay empty shells.
   std::vector<std::string> onlyTracks;
+  // Only these tracks get their props, obstacles and scenery (all when empty); the rest keep
+  // their road, volumes, checkpoints and map camera with empty prop groups.
+  std::vector<std::string> propsOnlyFor;
+  // Only these route and brake-zone containers ("waypointsContainer2", "B2") get their
+  // waypoints and zones (all when empty); the rest are made empty.
+  std::vector<std::string> routesOnlyFor;
   // Where the road and terrain pieces are kept from one build to the next (each build makes
   // its own when null).
   TrackMeshStore* meshes = nullptr;

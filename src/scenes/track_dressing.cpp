@@ -38,7 +38,10 @@ float Determinant3(const engine::Matrix4x4& m) {
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
-void Append(Mesh& into, const Mesh& part, const engine::Matrix4x4& toWorld, const Color& tint) {
+// The part's vertices into `into`, its triangles onto `triangles` (into's own list, or a
+// coarse stretch kept apart until the clusters are all in).
+void Append(Mesh& into, const Mesh& part, const engine::Matrix4x4& toWorld, const Color& tint,
+            std::vector<int32_t>& triangles) {
   int base = into.vertexCount();
   engine::Matrix4x4 normals = toWorld.inverse().transpose();
   for (int i = 0; i < part.vertexCount(); ++i) {
@@ -52,9 +55,9 @@ void Append(Mesh& into, const Mesh& part, const engine::Matrix4x4& toWorld, cons
   }
   bool mirrored = Determinant3(toWorld) < 0;
   for (size_t t = 0; t + 2 < part.triangles.size(); t += 3) {
-    into.triangles.push_back(base + part.triangles[t]);
-    into.triangles.push_back(base + part.triangles[t + (mirrored ? 2 : 1)]);
-    into.triangles.push_back(base + part.triangles[t + (mirrored ? 1 : 2)]);
+    triangles.push_back(base + part.triangles[t]);
+    triangles.push_back(base + part.triangles[t + (mirrored ? 2 : 1)]);
+    triangles.push_back(base + part.triangles[t + (mirrored ? 1 : 2)]);
   }
 }
 
@@ -64,6 +67,7 @@ struct MergedPart {
   engine::Matrix4x4 toWorld;
   Color tint;
   Vector3 at;  // its middle in the world
+  Mesh::LowerDetail standIn;  // the mesh's first coarser stand-in, if it has one
 };
 
 std::pair<int, int> ClusterOf(const Vector3& at) {
@@ -72,17 +76,32 @@ std::pair<int, int> ClusterOf(const Vector3& at) {
 }
 
 // The parts into `into`, a cluster of triangles per small square of the cell, so the drawer
-// can leave out what is behind the camera or out of the shadow's reach.
+// can leave out what is behind the camera or out of the shadow's reach. A cluster with props
+// that have stand-ins gets a coarse stretch: the stand-ins in their place and the other props
+// as they are. The coarse stretches follow all the clusters, so neighbours join in one run.
 void AppendInClusters(Mesh& into, std::vector<MergedPart> parts) {
   std::stable_sort(parts.begin(), parts.end(),
                    [](const MergedPart& a, const MergedPart& b) { return ClusterOf(a.at) < ClusterOf(b.at); });
+  std::vector<std::pair<size_t, std::vector<int32_t>>> coarse;  // cluster, its coarse stretch
   for (size_t i = 0; i < parts.size();) {
     size_t end = i;
     int firstIndex = static_cast<int>(into.triangles.size());
     int firstVertex = into.vertexCount();
+    std::vector<int32_t> coarseTriangles;
+    float coarseFrom = 1e30f;
     while (end < parts.size() && ClusterOf(parts[end].at) == ClusterOf(parts[i].at)) {
-      parts[end].mesh->Realize();
-      Append(into, *parts[end].mesh, parts[end].toWorld, parts[end].tint);
+      const MergedPart& part = parts[end];
+      part.mesh->Realize();
+      size_t partFirst = into.triangles.size();
+      Append(into, *part.mesh, part.toWorld, part.tint, into.triangles);
+      if (part.standIn.mesh) {
+        part.standIn.mesh->Realize();
+        Append(into, *part.standIn.mesh, part.toWorld, part.tint, coarseTriangles);
+        coarseFrom = std::min(coarseFrom, part.standIn.fromDistance);
+      } else {
+        coarseTriangles.insert(coarseTriangles.end(), into.triangles.begin() + static_cast<std::ptrdiff_t>(partFirst),
+                               into.triangles.end());
+      }
       ++end;
     }
     i = end;
@@ -93,7 +112,19 @@ void AppendInClusters(Mesh& into, std::vector<MergedPart> parts) {
       lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
       hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    into.clusters.push_back({firstIndex, static_cast<int>(into.triangles.size()) - firstIndex, engine::Bounds::FromMinMax(lo, hi)});
+    engine::Mesh::Cluster cluster{firstIndex, static_cast<int>(into.triangles.size()) - firstIndex,
+                                  engine::Bounds::FromMinMax(lo, hi)};
+    if (coarseFrom < 1e30f) {
+      cluster.coarseFrom = coarseFrom;
+      coarse.emplace_back(into.clusters.size(), std::move(coarseTriangles));
+    }
+    into.clusters.push_back(cluster);
+  }
+  for (auto& [index, triangles] : coarse) {
+    engine::Mesh::Cluster& c = into.clusters[index];
+    c.coarseFirstIndex = static_cast<int>(into.triangles.size());
+    c.coarseIndexCount = static_cast<int>(triangles.size());
+    into.triangles.insert(into.triangles.end(), triangles.begin(), triangles.end());
   }
 }
 
@@ -113,7 +144,8 @@ std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
             static_cast<int>(std::floor(at.z / kDressingCellMetres))};
     auto& group = groups[key];
     group.first = target;
-    group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color, at});
+    Mesh::LowerDetail standIn = mesh->lowerDetails().empty() ? Mesh::LowerDetail{} : mesh->lowerDetails().front();
+    group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color, at, std::move(standIn)});
   }
   // The merged arrays are made when first drawn: a headless race never holds them.
   std::vector<Merged> out;
@@ -128,7 +160,7 @@ std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
 
 int BatchTrackDressing(GameObject& track) {
   std::vector<engine::MeshRenderer*> renderers;
-  for (const char* group : {"Scenery", "Obstacles"}) {
+  for (const char* group : {"Scenery", "Obstacles", kStartPropsGroup}) {
     engine::Transform* t = track.transform().Find(group);
     if (!t) continue;
     for (engine::MeshRenderer* r : t->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {

@@ -17,7 +17,12 @@ inline constexpr float kDressingCellMetres = 250.0f;
 // Each merged mesh keeps its triangles in clusters of this size, drawn only where in view.
 inline constexpr float kDressingClusterMetres = 50.0f;
 
-// Merges the dressing under `track` ("Scenery" and "Obstacles") into a child "Dressing".
+// The group under a track for still props the race adds to its start (signs, cones); it is
+// merged with the rest, so it must be the same every time the track is built.
+inline constexpr const char* kStartPropsGroup = "StartProps";
+
+// Merges the dressing under `track` ("Scenery", "Obstacles" and kStartPropsGroup) into a
+// child "Dressing".
 // Returns the number of merged meshes made (0 when there is nothing to merge).
 int BatchTrackDressing(engine::GameObject& track);
 

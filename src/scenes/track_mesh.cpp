@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "scenes/track_geometry.h"
 
@@ -72,20 +73,24 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
   mesh->name = col->name = course.name + " road " + std::to_string(first);
   // Drawn: every quad with its own corners so each keeps a flat colour (kerb stripes, dashes).
   // Each half of the road carries a solid edge line a little in from its edge.
-  auto addQuad = [&](const std::array<Vector3, 4>& corners, const Color& c, int k) {
+  auto addQuad = [&](const std::array<Vector3, 4>& corners, const Color& c, float v0, float v1) {
     int base = static_cast<int>(mesh->vertices.size());
     for (int q = 0; q < 4; ++q) {
       mesh->vertices.push_back(corners[q]);
       mesh->colors.push_back(c);
-      mesh->uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, (k + q / 2) * 0.5f});
+      mesh->uv.push_back(Vector2{(q % 2) ? 1.0f : 0.0f, q / 2 ? v1 : v0});
     }
     Quad(mesh->triangles, base, base + 1, base + 2, base + 3);
   };
-  for (int k = 0; k < count; ++k) {
-    int seg = (first + k) % n;
+  // The road from section k0 to k1, coloured as segment `seg` is: kerbs and dashes change every
+  // second segment, so a span starting on an even one keeps them.
+  auto addSpan = [&](int k0, int k1, int seg) {
     bool dash = (seg / 2) % 2 == 0;
     bool stripe = (seg / 2) % 2 == 0;
     bool bendy = std::fabs(course.points[seg].bank) > 1.0f;
+    float v0 = static_cast<float>(k0) * 0.5f, v1 = static_cast<float>(k1) * 0.5f;
+    const Section& s0 = sections[k0];
+    const Section& s1 = sections[k1];
     for (int strip = 0; strip < 7; ++strip) {
       Color c;
       switch (strip) {
@@ -94,8 +99,6 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
         case 3: c = dash ? look.line : look.asphalt; break;
         default: c = look.asphalt;
       }
-      const Section& s0 = sections[k];
-      const Section& s1 = sections[k + 1];
       if (strip == 2 || strip == 4) {
         // Fractions across the half from its outer edge: asphalt, line, asphalt.
         float half = (s0.p[3] - s0.p[2]).magnitude();
@@ -112,12 +115,31 @@ TrackMeshPiece BuildRoadPiece(const TrackCourse& course, const TrackTerrain& ter
           // Left to right in the quad: the left half runs edge to centre, the right half back.
           std::array<Vector3, 4> corners = strip == 2 ? std::array<Vector3, 4>{a[i], a[i + 1], b[i], b[i + 1]}
                                                       : std::array<Vector3, 4>{a[i + 1], a[i], b[i + 1], b[i]};
-          addQuad(corners, i == 1 ? look.line : c, k);
+          addQuad(corners, i == 1 ? look.line : c, v0, v1);
         }
         continue;
       }
-      addQuad({s0.p[strip], s0.p[strip + 1], s1.p[strip], s1.p[strip + 1]}, c, k);
+      addQuad({s0.p[strip], s0.p[strip + 1], s1.p[strip], s1.p[strip + 1]}, c, v0, v1);
     }
+  };
+  // Clusters of kRoadClusterSections sections; all of them first, then their coarse stretches
+  // (every kRoadCoarseStep-th section), so neighbours of either kind join into one run. A
+  // coarse stretch starts and ends on its cluster's sections, so it meets the fine one there.
+  for (int k = 0; k < count; k += kRoadClusterSections) {
+    TrackMeshCluster cluster;
+    cluster.firstIndex = static_cast<int>(mesh->triangles.size());
+    for (int j = k; j < std::min(count, k + kRoadClusterSections); ++j) addSpan(j, j + 1, (first + j) % n);
+    cluster.indexCount = static_cast<int>(mesh->triangles.size()) - cluster.firstIndex;
+    mesh->clusters.push_back(cluster);
+  }
+  mesh->coarseFromMetres = kRoadCoarseFromMetres;
+  for (size_t c = 0; c < mesh->clusters.size(); ++c) {
+    int k = static_cast<int>(c) * kRoadClusterSections;
+    TrackMeshCluster& cluster = mesh->clusters[c];
+    cluster.coarseFirstIndex = static_cast<int>(mesh->triangles.size());
+    for (int j = k; j < std::min(count, k + kRoadClusterSections); j += kRoadCoarseStep)
+      addSpan(j, std::min({count, j + kRoadCoarseStep, k + kRoadClusterSections}), (first + j) % n);
+    cluster.coarseIndexCount = static_cast<int>(mesh->triangles.size()) - cluster.coarseFirstIndex;
   }
   // Collided: shared corners, the centre line left out (it lies in the road's plane).
   const int cols[6] = {0, 1, 2, 5, 6, 7};
@@ -209,13 +231,36 @@ TrackMeshPiece BuildTerrainPiece(const TrackTerrain& t, int column0, int row0, i
                               grass.b + (stone.b - grass.b) * rock, 1});
       mesh->uv.push_back(Vector2{ci * 0.25f, rj * 0.25f});
     }
-  // Split along the (i, j)-(i+1, j+1) diagonal, as TrackTerrain::HeightAt reads it.
-  for (int j = 0; j + 1 < static_cast<int>(js.size()); ++j)
-    for (int i = 0; i + 1 < stride; ++i) {
-      int a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
-      mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
-      if (step == 1) col->triangles.insert(col->triangles.end(), {a, c, d, a, d, b});
+  // Split along the (i, j)-(i+1, j+1) diagonal, as TrackTerrain::HeightAt reads it. The drawn
+  // cells go in square clusters of kTerrainClusterCells.
+  auto cellsIn = [](const std::vector<int>& points, int from, int to) {
+    int first = 0, last = 0;
+    for (int p = 0; p + 1 < static_cast<int>(points.size()); ++p) {
+      if (points[p] < from) first = p + 1;
+      if (points[p] < to) last = p + 1;
     }
+    return std::pair<int, int>{first, last};
+  };
+  for (int bj = 0; bj < rows; bj += kTerrainClusterCells)
+    for (int bi = 0; bi < columns; bi += kTerrainClusterCells) {
+      auto [j0, j1] = cellsIn(js, bj, bj + kTerrainClusterCells);
+      auto [i0, i1] = cellsIn(is, bi, bi + kTerrainClusterCells);
+      TrackMeshCluster cluster;
+      cluster.firstIndex = static_cast<int>(mesh->triangles.size());
+      for (int j = j0; j < j1; ++j)
+        for (int i = i0; i < i1; ++i) {
+          int a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
+          mesh->triangles.insert(mesh->triangles.end(), {a, c, d, a, d, b});
+        }
+      cluster.indexCount = static_cast<int>(mesh->triangles.size()) - cluster.firstIndex;
+      if (cluster.indexCount > 0) mesh->clusters.push_back(cluster);
+    }
+  if (step == 1)
+    for (int j = 0; j + 1 < static_cast<int>(js.size()); ++j)
+      for (int i = 0; i + 1 < stride; ++i) {
+        int a = j * stride + i, b = a + 1, c = a + stride, d = c + 1;
+        col->triangles.insert(col->triangles.end(), {a, c, d, a, d, b});
+      }
   return piece;
 }
 

@@ -10,6 +10,14 @@
 
 namespace game {
 
+// A stretch of a drawn mesh's triangle list kept together in a small area, which the drawer
+// leaves out when it is out of view or reach; it may have a coarser stretch of the same list
+// (count 0: none) that meets its neighbours' edges as it does, drawn in its place far away.
+struct TrackMeshCluster {
+  int firstIndex = 0, indexCount = 0;
+  int coarseFirstIndex = 0, coarseIndexCount = 0;
+};
+
 // Triangles wind clockwise seen from their front (the engine's convention).
 struct TrackMeshData {
   std::string name;
@@ -17,7 +25,17 @@ struct TrackMeshData {
   std::vector<engine::Color> colors;   // drawn meshes only
   std::vector<engine::Vector2> uv;     // drawn meshes only
   std::vector<int32_t> triangles;
+  std::vector<TrackMeshCluster> clusters;  // drawn meshes only; they follow one another
+  float coarseFromMetres = 0;  // where the clusters' coarse stretches are drawn from (see engine::Mesh)
 };
+
+// Road sections and terrain cells per cluster of a drawn piece (50 m of road, 200 m squares
+// of ground), and every how many sections a road cluster's coarse stretch runs: the shape,
+// colours and lines the same, the bends in 10 m chords.
+constexpr int kRoadClusterSections = 10;
+constexpr int kRoadCoarseStep = 2;
+constexpr float kRoadCoarseFromMetres = 120.0f;
+constexpr int kTerrainClusterCells = 8;
 
 struct TrackMeshPiece {
   TrackMeshData draw;     // for drawing: flat-coloured quads

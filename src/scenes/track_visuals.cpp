@@ -1,5 +1,6 @@
 #include "scenes/track_visuals.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -85,6 +86,25 @@ Palette PaletteOf(const std::string& theme) {
 
 }  // namespace
 
+namespace {
+
+// What a cluster's triangles (both stretches) span.
+engine::Bounds BoundsOfStretches(const Mesh& mesh, const TrackMeshCluster& c) {
+  Vector3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  auto take = [&](int first, int count) {
+    for (int i = first; i < first + count; ++i) {
+      const Vector3& p = mesh.vertices[static_cast<size_t>(mesh.triangles[static_cast<size_t>(i)])];
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+  };
+  take(c.firstIndex, c.indexCount);
+  take(c.coarseFirstIndex, c.coarseIndexCount);
+  return c.indexCount + c.coarseIndexCount > 0 ? engine::Bounds::FromMinMax(lo, hi) : engine::Bounds();
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> DeferredTrackMesh(std::string name, std::function<TrackMeshPiece()> make) {
   return Mesh::Deferred(std::move(name), [make = std::move(make)](Mesh& mesh) {
     TrackMeshData data = make().draw;
@@ -93,6 +113,10 @@ std::shared_ptr<Mesh> DeferredTrackMesh(std::string name, std::function<TrackMes
     mesh.uv = std::move(data.uv);
     mesh.triangles = std::move(data.triangles);
     mesh.RecalculateNormals();
+    for (const TrackMeshCluster& c : data.clusters) {
+      mesh.clusters.push_back({c.firstIndex, c.indexCount, BoundsOfStretches(mesh, c), c.coarseFirstIndex,
+                               c.coarseIndexCount, data.coarseFromMetres});
+    }
   });
 }
 
@@ -122,6 +146,7 @@ const engine::ModelLook& ThemeLook(const std::string& theme, bool snow) {
                           {"Wall", p.wall},
                           {"Roof", p.roof},
                           {"Accent", p.accent}}};
+  if (auto far = engine::SharedModel(kFarPropsModel)) look.lowerDetails.push_back({far, kFarPropsFrom});
   return looks.emplace(key, std::move(look)).first->second;
 }
 
@@ -206,13 +231,15 @@ void AttachMapCamera(GameObject& o, const TrackMapCamera& map) {
   cam.depth = 5;
   cam.clearFlags = engine::CameraClearFlags::SolidColor;
   cam.backgroundColor = {0.1f, 0.12f, 0.1f, 1};
-  cam.cullingMask &= ~(1 << kDetailLayer);
+  cam.cullingMask &= ~((1 << kDetailLayer) | (1 << kOffMapLayer));
 }
 
-void ToDetailLayer(GameObject& root) {
+void ToLayer(GameObject& root, int layer) {
   for (engine::MeshRenderer* r : root.GetComponentsInChildren<engine::MeshRenderer>(true))
-    r->gameObject().layer = kDetailLayer;
+    r->gameObject().layer = layer;
 }
+
+void ToDetailLayer(GameObject& root) { ToLayer(root, kDetailLayer); }
 
 void ApplyTrackLook(const std::string& theme) {
   // Sky, haze and ground per theme: green meadows at noon, a warm autumn afternoon, a dusk

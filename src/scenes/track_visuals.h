@@ -25,13 +25,21 @@ void AttachTrackMesh(engine::GameObject& o, std::shared_ptr<engine::Mesh> mesh);
 
 // The roadside models (one root node per prop kind, each in a unit box standing on its origin).
 inline constexpr const char* kPropsModel = "props.glb";
+// Coarser stand-ins of the heaviest kinds (the crowd, the grandstand, the tyre stack: the same
+// node names, boxes and materials), drawn in the dressing from kFarPropsFrom metres on.
+inline constexpr const char* kFarPropsModel = "props_far.glb";
+inline constexpr float kFarPropsFrom = 50.0f;
 
 // The layer of what the mini-map leaves out (the merged dressing, the bikes' and riders'
 // models): each thing on it would cost the map camera a draw for a few pixels.
 inline constexpr int kDetailLayer = 9;
 // How far the race draws that layer at lodBias 1 (the quality level scales it).
 inline constexpr float kDetailCullMetres = 650.0f;
-// Puts every object from `root` down that draws a mesh on kDetailLayer.
+// The layer of what the mini-map leaves out but the race view draws as far as it sees (the
+// start's gantry, a level's hurdles).
+inline constexpr int kOffMapLayer = 10;
+// Puts every object from `root` down that draws a mesh on `layer` (kDetailLayer by default).
+void ToLayer(engine::GameObject& root, int layer);
 void ToDetailLayer(engine::GameObject& root);
 
 // The props model's node that draws a prop kind ("" for water, drawn as a shape).

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/world.h"
+#include "platform/render/camera.h"
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/model_asset.h"
@@ -68,6 +71,39 @@ TEST(SceneModels, EachBikeAndTheRiderHaveAFarStandInWithTheSameDrawnNodes) {
           << node.name << " hangs from the same node";
     }
     EXPECT_LT(triangles(*far) * 10, triangles(*model) * 4) << "well under half the triangles";
+  }
+}
+
+// The heavy props' stand-ins: each is a node of the props model, fills the same box, wears
+// the same materials (the theme recolours them) and has fewer triangles (the crowd keeps
+// every spectator's legs, shirt and head).
+TEST(SceneModels, EachFarPropIsACoarserCopyOfItsProp) {
+  std::string error;
+  auto props = engine::SharedModel(kPropsModel, &error);
+  auto far = engine::SharedModel(kFarPropsModel, &error);
+  ASSERT_TRUE(props && far) << error;
+  std::vector<std::string> kinds;
+  for (int root : far->roots) kinds.push_back(far->nodes[static_cast<size_t>(root)].name);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"crowd", "grandstand", "tyres"}));
+  for (const std::string& kind : kinds) {
+    SCOPED_TRACE(kind);
+    const engine::ModelNode* full = props->FindNode(kind);
+    const engine::ModelNode* coarse = far->FindNode(kind);
+    ASSERT_TRUE(full && coarse && full->mesh >= 0 && coarse->mesh >= 0);
+    const engine::ModelMesh& a = props->meshes[static_cast<size_t>(full->mesh)];
+    const engine::ModelMesh& b = far->meshes[static_cast<size_t>(coarse->mesh)];
+    EXPECT_LT(b.mesh->triangleCount() * 4, a.mesh->triangleCount() * 3);
+    // Within the full prop's box and filling it but for thin things (the crowd's raised arms).
+    engine::Vector3 in = b.mesh->bounds().min() - a.mesh->bounds().min();
+    engine::Vector3 out = a.mesh->bounds().max() - b.mesh->bounds().max();
+    for (float gap : {in.x, in.y, in.z, out.x, out.y, out.z}) {
+      EXPECT_GE(gap, -0.02f) << "inside the prop's box (a coarser ring pokes out a little)";
+      EXPECT_LT(gap, 0.1f) << "fills the prop's box";
+    }
+    for (const engine::ModelMaterialRange& r : b.ranges)
+      EXPECT_TRUE(std::any_of(a.ranges.begin(), a.ranges.end(),
+                              [&](const engine::ModelMaterialRange& q) { return q.material == r.material; }))
+          << r.material;
   }
 }
 
@@ -188,6 +224,32 @@ TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   GameObject* scenery = At("track4/Scenery");
   ASSERT_NE(scenery, nullptr);
   for (auto* r : scenery->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
+  // So do the start's signs and cones; the gantry stays in the race view but off the mini-map.
+  GameObject* start = At(std::string("track4/") + kStartPropsGroup);
+  ASSERT_NE(start, nullptr);
+  EXPECT_FALSE(start->GetComponentsInChildren<engine::MeshRenderer>(true).empty());
+  for (auto* r : start->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(r->enabled());
+  for (const char* offMap : {"track4/StartFinishGantry", "Levels/Level 9/Hurdles"}) {
+    ASSERT_NE(At(offMap), nullptr) << offMap;
+    for (auto* r : At(offMap)->GetComponentsInChildren<engine::MeshRenderer>(true))
+      EXPECT_EQ(r->gameObject().layer, kOffMapLayer) << offMap;
+  }
+  GameObject* map = At("track4/MapCam");
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->GetComponent<engine::Camera>()->DrawsLayer(kOffMapLayer));
+  // The tracks not raced keep their checkpoints but build none of their props.
+  for (const char* group : {"track1/Scenery", "track1/Obstacles"}) {
+    ASSERT_NE(At(group), nullptr) << group;
+    EXPECT_EQ(At(group)->transform().childCount(), 0) << group;
+  }
+  EXPECT_GT(At("track1/PositionPoints")->transform().childCount(), 0);
+  EXPECT_GT(At("track4/Obstacles")->transform().childCount(), 0);
+  // Of the rivals' routes and brake zones, only the level's own are filled.
+  for (auto [container, used] : {std::pair{"waypointsContainer4", true}, std::pair{"waypointsContainer3", true},
+                                 std::pair{"B4", true}, std::pair{"waypointsContainer", false}, std::pair{"B1", false}}) {
+    ASSERT_NE(At(container), nullptr) << container;
+    EXPECT_EQ(At(container)->transform().childCount() > 0, used) << container;
+  }
 }
 
 // The start-up splash makes what every race shares, a step a frame: by the time it has, the
@@ -199,7 +261,7 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
   world.BuildScene("4_Gamplay", BuildRaceScene);
   GameObject* dressing = At("track6/Dressing");
   ASSERT_NE(dressing, nullptr);
-  size_t clustered = 0;
+  size_t clustered = 0, coarse = 0;
   for (engine::Transform* child : dressing->transform().children()) {
     auto mesh = child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
     mesh->Realize();
@@ -214,10 +276,20 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
       EXPECT_LE(std::max(c.bounds.extents.x, c.bounds.extents.z), kDressingClusterMetres)
           << "a cluster spans its square and the props' overhang, not the cell";
     }
+    // The coarse stretches of the clusters with stand-ins follow, one after the other.
+    for (const engine::Mesh::Cluster& c : mesh->clusters) {
+      if (c.coarseIndexCount == 0) continue;
+      EXPECT_EQ(c.coarseFirstIndex, next);
+      EXPECT_LT(c.coarseIndexCount, c.indexCount);
+      EXPECT_EQ(c.coarseFrom, kFarPropsFrom);
+      next = c.coarseFirstIndex + c.coarseIndexCount;
+      ++coarse;
+    }
     EXPECT_EQ(next, static_cast<int>(mesh->triangles.size()));
     if (mesh->clusters.size() > 1) ++clustered;
   }
   EXPECT_GT(clustered, 0u);
+  EXPECT_GT(coarse, 0u) << "the start's crowds and grandstand have stand-ins";
 }
 
 TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {

@@ -1,10 +1,13 @@
 // The coarse stand-ins of the road and terrain pieces, drawn where a pixel covers metres (the
 // mini-map): they cover the same ground as the full pieces with far fewer triangles, and the
-// coarse ground never rises above the full one, so it cannot hide the road.
+// coarse ground never rises above the full one, so it cannot hide the road. And the clusters
+// of the pieces, which the race view draws only where in view, the road's far ones coarser.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "scenes/track_mesh.h"
 #include "track_fixtures.h"
@@ -107,6 +110,87 @@ TEST(CoarseRoad, CoversTheSameStretchInPlainStripsWithFewerTriangles) {
     RoadLook look;
     for (const engine::Color& c : coarse.colors)
       EXPECT_TRUE(c.r != look.kerbA.r && c.r != look.line.r) << "no kerbs or lines on the plain strips";
+  }
+}
+
+bool SamePlace(const Vector3& a, const Vector3& b) { return (a - b).magnitude() < 1e-3f; }
+
+// The race view leaves out the clusters of a piece it cannot see, and draws a road cluster far
+// away by its coarse stretch: every second section, with the same kerbs, lines and colours,
+// ending on the cluster's own end sections so a fine neighbour meets it without a gap.
+TEST(RoadClusters, EachHasACoarseStretchOnTheSameEndsWithTheSameColours) {
+  TrackTerrain t = BumpyTerrain();
+  TrackCourse course = testing::CircleCourse(150, 5, 10, 12, 4);  // banked: kerbs everywhere
+  int n = static_cast<int>(course.points.size());
+  // A whole piece, one that wraps round the lap's end, and a short odd one.
+  for (auto [first, count] : {std::pair{0, 80}, std::pair{n - 40, 80}, std::pair{80, 7}}) {
+    SCOPED_TRACE(::testing::Message() << "sections " << first << " + " << count);
+    TrackMeshData road = BuildRoadPiece(course, t, first, count).draw;
+    ASSERT_EQ(road.clusters.size(), static_cast<size_t>((count + kRoadClusterSections - 1) / kRoadClusterSections));
+    EXPECT_GT(road.coarseFromMetres, 0);
+    int next = 0;
+    for (size_t c = 0; c < road.clusters.size(); ++c) {
+      SCOPED_TRACE(::testing::Message() << "cluster " << c);
+      const TrackMeshCluster& cluster = road.clusters[c];
+      EXPECT_EQ(cluster.firstIndex, next) << "the clusters follow one another";
+      next = cluster.firstIndex + cluster.indexCount;
+      EXPECT_LT(cluster.coarseIndexCount * 3, cluster.indexCount * 2);
+      // uv's v runs half a unit a section, so a cluster's end sections are found by it.
+      float v0 = static_cast<float>(c * kRoadClusterSections) * 0.5f;
+      float v1 = static_cast<float>(std::min<size_t>((c + 1) * kRoadClusterSections, static_cast<size_t>(count))) * 0.5f;
+      auto cornersOf = [&](int from, int indices) {
+        std::vector<std::pair<Vector3, engine::Color>> ends, all;
+        for (int i = from; i < from + indices; ++i) {
+          size_t k = static_cast<size_t>(road.triangles[static_cast<size_t>(i)]);
+          all.emplace_back(road.vertices[k], road.colors[k]);
+          if (road.uv[k].y == v0 || road.uv[k].y == v1) ends.emplace_back(road.vertices[k], road.colors[k]);
+        }
+        return std::pair{ends, all};
+      };
+      auto [fineEnds, fine] = cornersOf(cluster.firstIndex, cluster.indexCount);
+      auto [coarseEnds, coarse] = cornersOf(cluster.coarseFirstIndex, cluster.coarseIndexCount);
+      auto has = [](const std::vector<std::pair<Vector3, engine::Color>>& in, const Vector3& p) {
+        return std::any_of(in.begin(), in.end(), [&](const auto& q) { return SamePlace(q.first, p); });
+      };
+      ASSERT_FALSE(fineEnds.empty());
+      for (const auto& [p, colour] : fineEnds) EXPECT_TRUE(has(coarseEnds, p)) << "an end corner is kept";
+      for (const auto& [p, colour] : coarse) EXPECT_TRUE(has(fine, p)) << "the coarse corners are the road's own";
+      auto colours = [](const std::vector<std::pair<Vector3, engine::Color>>& in) {
+        std::vector<float> c;
+        for (const auto& [p, colour] : in) c.push_back(colour.r * 4 + colour.g * 2 + colour.b);
+        std::sort(c.begin(), c.end());
+        c.erase(std::unique(c.begin(), c.end()), c.end());
+        return c;
+      };
+      EXPECT_EQ(colours(coarse), colours(fine)) << "kerbs, lines and dashes kept";
+    }
+    EXPECT_EQ(next, road.clusters.front().coarseFirstIndex) << "the coarse stretches come after all the clusters";
+  }
+}
+
+TEST(TerrainClusters, EachIsASquareOfCellsAndTogetherTheyAreTheWholePiece) {
+  TrackTerrain t = BumpyTerrain();
+  // A whole piece, one cut short by the terrain's edge, and the mini-map's coarse one.
+  for (auto [column0, step] : {std::pair{0, 1}, std::pair{32, 1}, std::pair{0, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "piece " << column0 << " step " << step);
+    TrackMeshData ground = BuildTerrainPiece(t, column0, 0, 32, 32, step).draw;
+    int next = 0;
+    for (const TrackMeshCluster& c : ground.clusters) {
+      EXPECT_EQ(c.firstIndex, next);
+      EXPECT_EQ(c.coarseIndexCount, 0);
+      next = c.firstIndex + c.indexCount;
+      float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+      for (int i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+        const Vector3& p = ground.vertices[static_cast<size_t>(ground.triangles[static_cast<size_t>(i)])];
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+      }
+      EXPECT_LE(maxX - minX, kTerrainClusterCells * t.cell + 1e-3f);
+      EXPECT_LE(maxZ - minZ, kTerrainClusterCells * t.cell + 1e-3f);
+    }
+    EXPECT_EQ(next, static_cast<int>(ground.triangles.size()));
+    if (step == 1 && column0 == 0) {
+      EXPECT_EQ(ground.clusters.size(), 16u) << "4 x 4 squares of 8 cells";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 # "fence" is a stretch of barrier along its z (posts, a rail and a board in the theme's accent
 # colour) and "crowd" a block of standing spectators, two rows deep along its z; both are
 # stretched along the road near the start line.
+# props_far.glb has coarser stand-ins of the crowd, the grandstand and the tyre stack.
 # Also "gantry" (the start-finish gantry, 1 across the road, 1 high, 1 deep) and
 # "police_car" (nodes "RedLight", "BlueLight" and "Siren2" on its roof bar).
 import math
@@ -107,24 +108,35 @@ def house(m, chalet=False):
     return p
 
 
-def grandstand(m):
+# Faces nobody sees, left out of the boxes of props the start gathers by the dozen: the
+# bottoms of boxes standing on the ground or on another box, and the tops of legs under a shirt.
+BELOW = ((0, -1, 0),)
+ABOVE = ((0, 1, 0),)
+
+
+def grandstand(m, far=False):
+    """Five rows of seats stepping up towards -z, the spectators facing +z (the road). Far
+    away each spectator is one box in the shirt's colour, open at the bottom and back."""
     p = []
     rnd = random.Random(7)
     for row in range(5):
         y = 0.08 + row * 0.11
         z = 0.3 - row * 0.14
-        p.append(k.box((0, y / 2, z), (1, y, 0.14), m["wall"], smooth=False))
+        p.append(k.open_box((0, y / 2, z), (1, y, 0.14), m["wall"], drop=BELOW))
         for i in range(22):
             x = -0.47 + i * 0.045
             if rnd.random() < 0.2:
                 continue
             c = rnd.choice(m["crowd"])
-            p.append(k.box((x, y + 0.04, z - 0.01), (0.03, 0.06, 0.03), c, smooth=False))
-            p.append(k.box((x, y + 0.085, z - 0.01), (0.02, 0.025, 0.02), m["crowd"][3 if rnd.random() < 0.5 else 6],
-                           smooth=False))
+            cap = m["crowd"][3 if rnd.random() < 0.5 else 6]
+            if far:
+                p.append(k.open_box((x, y + 0.04875, z - 0.01), (0.03, 0.0775, 0.03), c, drop=BELOW + ((0, 0, -1),)))
+                continue
+            p.append(k.open_box((x, y + 0.04, z - 0.01), (0.03, 0.06, 0.03), c, drop=BELOW))
+            p.append(k.open_box((x, y + 0.085, z - 0.01), (0.02, 0.025, 0.02), cap, drop=BELOW))
     for x in (-0.48, 0.48):
         for z in (-0.35, 0.35):
-            p.append(k.box((x, 0.45, z), (0.02, 0.9, 0.02), m["metal"], smooth=False))
+            p.append(k.open_box((x, 0.45, z), (0.02, 0.9, 0.02), m["metal"], drop=BELOW))
     p.append(k.box((0, 0.92, -0.02), (1.04, 0.03, 0.8), m["roof"], smooth=False, tilt=(-6, 0, 0)))
     p.append(k.box((0, 0.8, 0.39), (1.0, 0.1, 0.01), m["accent"], smooth=False))
     return p
@@ -133,15 +145,17 @@ def grandstand(m):
 def fence(m):
     """A barrier along z: posts, a top rail and a board low down, all boxes (few triangles,
     since a start has dozens of these)."""
-    p = [k.box((0, 0.5, z), (0.5, 1.0, 0.012), m["metal"], smooth=False) for z in (-0.49, 0.0, 0.49)]
+    p = [k.open_box((0, 0.5, z), (0.5, 1.0, 0.012), m["metal"], drop=BELOW) for z in (-0.49, 0.0, 0.49)]
     p.append(k.box((0, 0.95, 0), (0.6, 0.08, 1.0), m["white"], smooth=False))
     p.append(k.box((0, 0.36, 0), (0.35, 0.5, 1.0), m["accent"], smooth=False))
     return p
 
 
-def crowd(m):
+def crowd(m, far=False):
     """Spectators standing in two rows along z, the back row taller (on a step): legs, a body
-    in a random colour, a head, some with an arm raised. x is towards the road (-0.5 front)."""
+    in a random colour, a head, some with an arm raised. x is towards the road (-0.5 front).
+    Far away each spectator is their legs, shirt and head without the faces nobody sees (the
+    back, the bottoms, the legs' top under the shirt), and without the raised arm."""
     p = []
     rnd = random.Random(31)
     skin = [k.material("Skin" + str(i), c, roughness=0.7) for i, c in
@@ -149,21 +163,44 @@ def crowd(m):
     legs = k.material("Jeans", (0.16, 0.2, 0.32), roughness=0.9)
     for row, (x, lift) in enumerate([(-0.25, 0.0), (0.25, 0.12)]):
         if row == 1:
-            p.append(k.box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], smooth=False))
+            p.append(k.open_box((x, lift / 2, 0), (0.5, lift, 1.0), m["wall"], drop=BELOW))
         for i in range(6):
             z = -0.42 + i * 0.165 + rnd.uniform(-0.02, 0.02) + row * 0.08
             if z > 0.48:
                 continue
             h = rnd.uniform(0.8, 0.92)
             xx = x + rnd.uniform(-0.06, 0.06)
-            p.append(k.box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, smooth=False))
-            p.append(k.box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), rnd.choice(m["crowd"]), smooth=False))
-            p.append(k.box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), rnd.choice(skin), smooth=False))
+            shirt = rnd.choice(m["crowd"])
+            face = rnd.choice(skin)
+            arm = None
             if rnd.random() < 0.35:
                 side = rnd.choice((-1, 1))
-                p.append(k.box((xx, lift + h * 0.92, z + side * 0.04), (0.05, h * 0.3, 0.012), rnd.choice(skin),
-                               smooth=False))
+                arm = (side, rnd.choice(skin))
+            if far:
+                away = BELOW + ((1, 0, 0),)
+                p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=away + ABOVE))
+                p.append(k.open_box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, drop=away))
+                p.append(k.open_box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, drop=away))
+                continue
+            p.append(k.open_box((xx, lift + h * 0.24, z), (0.14, h * 0.48, 0.05), legs, drop=BELOW + ABOVE))
+            p.append(k.open_box((xx, lift + h * 0.63, z), (0.2, h * 0.3, 0.065), shirt, drop=BELOW))
+            p.append(k.open_box((xx, lift + h * 0.88, z), (0.12, h * 0.13, 0.03), face, drop=BELOW))
+            if arm:
+                p.append(k.open_box((xx, lift + h * 0.92, z + arm[0] * 0.04), (0.05, h * 0.3, 0.012), arm[1],
+                                    drop=BELOW))
     return p
+
+
+def tyres(m, far=False):
+    """A stack of five tyres; far away each with fewer sides round and through its section."""
+    segments, minor = (8, 4) if far else (14, 6)
+    return [k.torus((0, 0.1 + i * 0.2, 0), 0.35, 0.14, m["black"], segments=segments, minor_segments=minor,
+                    squash=0.7) for i in range(5)]
+
+
+# The props drawn from afar as coarser stand-ins (assets/models/props_far.glb: these nodes
+# only, in the same unit boxes and materials): the heavy ones the start gathers by the dozen.
+FAR_KINDS = {"crowd": crowd, "grandstand": grandstand, "tyres": tyres}
 
 
 def lamp(m):
@@ -225,8 +262,7 @@ def main():
         "lamp": lamp(m),
         "haybale": [k.cylinder((0, 0.5, 0), 0.5, 1.0, "x", m["hay"], segments=14)],
         "log": [k.cylinder((0, 0.5, 0), 0.5, 1.0, "x", m["trunk"], segments=10)],
-        "tyres": [k.torus((0, 0.1 + i * 0.2, 0), 0.35, 0.14, m["black"], segments=14, minor_segments=6, squash=0.7)
-                  for i in range(5)],
+        "tyres": tyres(m),
         "barrel": [k.cylinder((0, 0.5, 0), 0.5, 1.0, "y", m["accent"], segments=14),
                    k.cylinder((0, 0.3, 0), 0.51, 0.06, "y", m["metal"], segments=14),
                    k.cylinder((0, 0.7, 0), 0.51, 0.06, "y", m["metal"], segments=14)],
@@ -251,6 +287,12 @@ def main():
            parts=[k.box((0.3, 1.18, -0.2), (0.42, 0.1, 0.22), m["blue_lamp"], smooth=False)])
     k.node("Siren2", at=(0, 1.1, 0.0), parent=bar)
     k.export(os.path.join(OUT, "props.glb"))
+
+    k.reset()
+    m = mats()
+    for name, make in FAR_KINDS.items():
+        k.node(name, parts=make(m, far=True))
+    k.export(os.path.join(OUT, "props_far.glb"))
 
 
 if __name__ == "__main__":

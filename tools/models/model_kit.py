@@ -19,6 +19,7 @@ def E(x, y, z):
 
 def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
+    _materials.clear()  # the factory settings removed them
 
 
 _materials = {}
@@ -85,6 +86,21 @@ def box(at, size, mat, tilt=(0, 0, 0), bevel=0.0, subdivide=0, smooth=True):
     _place(obj, at, size, tilt)
     bpy.ops.object.transform_apply(location=False, rotation=False, scale=True)
     return _finish(obj, mat, smooth=smooth or subdivide > 0, bevel=bevel, subdivide=subdivide)
+
+
+def open_box(at, size, mat, drop=()):
+    """A box without its faces turned towards the engine directions in `drop`: faces nobody
+    sees, such as the bottom of a thing standing on the ground or the back of spectators
+    facing the road, cost triangles in a stand-in for nothing."""
+    obj = box(at, size, mat, smooth=False)
+    away = [E(*d).normalized() for d in drop]
+    bm = bmesh.new()
+    bm.from_mesh(obj.data)
+    gone = [f for f in bm.faces if any(f.normal.dot(d) > 0.9 for d in away)]
+    bmesh.ops.delete(bm, geom=gone, context="FACES_ONLY")
+    bm.to_mesh(obj.data)
+    bm.free()
+    return obj
 
 
 def ball(at, size, mat, tilt=(0, 0, 0), segments=16, rings=10):

@@ -167,11 +167,19 @@ std::string Mesh::Validate() const {
              " vertices";
     return {};
   };
-  for (const Cluster& c : clusters)
-    if (c.firstIndex < 0 || c.indexCount < 0 || c.firstIndex % 3 != 0 || c.indexCount % 3 != 0 ||
-        static_cast<size_t>(c.firstIndex) + static_cast<size_t>(c.indexCount) > triangles.size())
+  auto wholeTriangles = [&](int first, int count) {
+    return first >= 0 && count >= 0 && first % 3 == 0 && count % 3 == 0 &&
+           static_cast<size_t>(first) + static_cast<size_t>(count) <= triangles.size();
+  };
+  for (const Cluster& c : clusters) {
+    if (!wholeTriangles(c.firstIndex, c.indexCount))
       return "cluster of indices " + std::to_string(c.firstIndex) + " + " + std::to_string(c.indexCount) +
              " is not whole triangles of the " + std::to_string(triangles.size()) + " indices";
+    if (c.coarseIndexCount != 0 && !wholeTriangles(c.coarseFirstIndex, c.coarseIndexCount))
+      return "coarse stretch of indices " + std::to_string(c.coarseFirstIndex) + " + " +
+             std::to_string(c.coarseIndexCount) + " is not whole triangles of the " + std::to_string(triangles.size()) +
+             " indices";
+  }
   if (auto e = check(normals.size(), "normals"); !e.empty()) return e;
   if (auto e = check(uv.size(), "uv"); !e.empty()) return e;
   return check(colors.size(), "colors");

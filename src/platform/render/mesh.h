@@ -25,10 +25,17 @@ class Mesh {
   // Stretches of the triangle list with their own bounds (in the mesh's space), for a mesh
   // merged from things spread over a large area: the drawer skips the stretches out of view.
   // Empty: the mesh is drawn whole. Whoever fills the arrays fills these.
+  // A cluster may have a coarser stretch of the same list standing in for it from
+  // `coarseFrom` on (metres as a 60-degree view 720 pixels high sees them, as for lower-detail
+  // meshes below); none while coarseIndexCount is 0. The coarse stretch must meet its
+  // neighbours' edges as the cluster does, since either may be drawn beside the other.
   struct Cluster {
     int firstIndex = 0;
     int indexCount = 0;
     Bounds bounds;
+    int coarseFirstIndex = 0;
+    int coarseIndexCount = 0;
+    float coarseFrom = 0;
   };
   std::vector<Cluster> clusters;
 

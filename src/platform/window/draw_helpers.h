@@ -89,10 +89,12 @@ inline std::shared_ptr<Mesh> DetailAt(const std::shared_ptr<Mesh>& mesh, float r
 using IndexRun = std::pair<int, int>;
 
 // What of `mesh` (placed by `model`) to draw: the whole list, or of a clustered mesh only the
-// clusters the frustum sees whose nearest point is within `reach` of `eye`, neighbours joined
-// into one run. Empty when nothing is left.
+// clusters the frustum sees whose nearest point is within `reach` of `eye`, each by its coarse
+// stretch where `detail` puts that point beyond the stretch's distance, neighbours joined into
+// one run. Empty when nothing is left. `coarse` (if given) counts the coarse stretches.
 inline std::vector<IndexRun> VisibleRuns(const Frustum& f, const Mesh& mesh, const Matrix4x4& model,
-                                         const Vector3& eye = {}, float reach = 1e30f) {
+                                         const Vector3& eye = {}, float reach = 1e30f,
+                                         const DetailScale& detail = {}, int* coarse = nullptr) {
   std::vector<IndexRun> runs;
   if (mesh.clusters.empty()) {
     runs.push_back({0, static_cast<int>(mesh.triangles.size())});
@@ -102,9 +104,15 @@ inline std::vector<IndexRun> VisibleRuns(const Frustum& f, const Mesh& mesh, con
   for (const Mesh::Cluster& c : mesh.clusters) {
     Vector3 centre = model.MultiplyPoint3x4(c.bounds.center);
     float radius = c.bounds.extents.magnitude() * scale;
-    if (!f.Sees(centre, radius) || Vector3::Distance(centre, eye) - radius > reach) continue;
-    if (!runs.empty() && runs.back().first + runs.back().second == c.firstIndex) runs.back().second += c.indexCount;
-    else runs.push_back({c.firstIndex, c.indexCount});
+    float nearest = Vector3::Distance(centre, eye) - radius;
+    if (!f.Sees(centre, radius) || nearest > reach) continue;
+    IndexRun run{c.firstIndex, c.indexCount};
+    if (c.coarseIndexCount > 0 && detail.Of(std::max(0.0f, nearest)) >= c.coarseFrom) {
+      run = {c.coarseFirstIndex, c.coarseIndexCount};
+      if (coarse) ++*coarse;
+    }
+    if (!runs.empty() && runs.back().first + runs.back().second == run.first) runs.back().second += run.second;
+    else runs.push_back(run);
   }
   return runs;
 }

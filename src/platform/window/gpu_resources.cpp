@@ -171,14 +171,22 @@ void GpuTextureCache::Collect() {
 
 int DrawTriangleRuns(const GpuMesh& gpu, const std::vector<std::pair<int, int>>& runs) {
   glBindVertexArray(gpu.vao);
+  // One call for all the runs: a software GL validates its state once per call.
+  std::vector<GLsizei> counts;
+  std::vector<const void*> offsets;
+  counts.reserve(runs.size());
+  offsets.reserve(runs.size());
   int triangles = 0;
   for (const auto& [first, indices] : runs) {
     int count = std::min(indices, gpu.indexCount - first);
     if (first < 0 || count <= 0) continue;
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
+    counts.push_back(count);
+    offsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(GLuint)));
     triangles += count / 3;
   }
+  if (counts.size() == 1) glDrawElements(GL_TRIANGLES, counts[0], GL_UNSIGNED_INT, offsets[0]);
+  else if (!counts.empty())
+    glMultiDrawElements(GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(counts.size()));
   return triangles;
 }
 

@@ -142,6 +142,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
   }
   stats_.viewMs = clock_.Lap();
   stats_.viewCpuMs = clock_.lapCpuMs();
+  stats_.viewThreadMs = clock_.lapThreadMs();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   gl::CheckErrors("scene drawing");
@@ -236,7 +237,8 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
     // decides, so a long piece reaching up to the camera keeps its detail.
     std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(nearest));
     // Of a mesh merged over a large area, only the stretches in view and reach.
-    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, eye, camera.orthographic ? 1e30f : limit);
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, eye, camera.orthographic ? 1e30f : limit,
+                                                         detail, &stats_.coarseClusters);
     if (runs.empty()) {
       ++stats_.culled;
       continue;

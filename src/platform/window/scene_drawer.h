@@ -34,6 +34,7 @@ struct SceneDrawStats {
   int shadowedMeshes = 0; // meshes reaching into the shadowed area
   int splitMeshes = 0;    // of those, reaching past it and drawn in two parts, the far one without the lookup
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
+  int coarseClusters = 0; // clusters of meshes drawn by their coarse stretch
   int triangles = 0;     // of the mesh draws
   int particles = 0;     // particle quads
   int texts = 0;         // 3D texts
@@ -42,6 +43,7 @@ struct SceneDrawStats {
   double shadowMs = 0;   // with pass timing on: the shadow map's pass
   double viewMs = 0;     // and the cameras' views
   double shadowCpuMs = 0, viewCpuMs = 0;  // the process's CPU time in each (see pass_clock.h)
+  double viewThreadMs = 0;  // the calling thread's in the views: the vertex and triangle work
 };
 
 class SceneDrawer {

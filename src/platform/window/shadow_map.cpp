@@ -103,7 +103,7 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
     Matrix4x4 model = placement(item);
     if (!draw::Visible(frustum, *mesh, model)) continue;
     std::shared_ptr<Mesh> drawn = draw::DetailAt(mesh, detail.Of(0));
-    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model);
+    std::vector<draw::IndexRun> runs = draw::VisibleRuns(frustum, *drawn, model, {}, 1e30f, detail);
     const GpuMesh* gpu = runs.empty() ? nullptr : meshes.Get(drawn);
     if (!gpu) continue;
     program_.Set("uModel", model);

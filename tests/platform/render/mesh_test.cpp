@@ -57,6 +57,13 @@ TEST(Mesh, ClustersMustBeWholeTrianglesOfTheList) {
     EXPECT_NE(m.Validate().find("cluster of indices " + std::to_string(bad.firstIndex)), std::string::npos)
         << bad.firstIndex << " + " << bad.indexCount;
   }
+  // A coarse stretch, when there is one, must be whole triangles of the list too.
+  m.clusters = {{0, 3, {}, 3, 3, 50}};
+  EXPECT_EQ(m.Validate(), "");
+  for (int bad : {6, 1}) {
+    m.clusters = {{0, 3, {}, bad, 3, 50}};
+    EXPECT_NE(m.Validate().find("coarse stretch of indices " + std::to_string(bad)), std::string::npos) << bad;
+  }
   m.Clear();
   EXPECT_TRUE(m.clusters.empty());
 }

@@ -132,6 +132,52 @@ TEST_F(SceneDetailTest, OfAMeshMergedOverALargeAreaOnlyTheClustersInViewAndReach
   }
 }
 
+TEST_F(SceneDetailTest, AClusterIsDrawnByItsCoarseStretchFromItsDistanceAsTheViewSeesIt) {
+  // Two boxes (12 triangles each) merged into one mesh, 20 m and 200 m ahead, each cluster
+  // with a coarse stretch of 2 triangles from 100 m on.
+  auto merged = std::make_shared<Mesh>();
+  std::vector<Mesh::Cluster> clusters;
+  for (float z : {20.0f, 200.0f}) {
+    auto box = Mesh::Box({2, 2, 2});
+    int base = merged->vertexCount(), first = static_cast<int>(merged->triangles.size());
+    for (const Vector3& v : box->vertices) merged->vertices.push_back(v + Vector3{0, 0, z});
+    for (int t : box->triangles) merged->triangles.push_back(base + t);
+    clusters.push_back({first, static_cast<int>(box->triangles.size()), Bounds({0, 0, z}, {2, 2, 2})});
+  }
+  for (Mesh::Cluster& c : clusters) {
+    c.coarseFirstIndex = static_cast<int>(merged->triangles.size());
+    c.coarseIndexCount = 6;
+    c.coarseFrom = 100;
+    merged->triangles.insert(merged->triangles.end(), merged->triangles.begin() + c.firstIndex,
+                             merged->triangles.begin() + c.firstIndex + 6);
+  }
+  merged->clusters = clusters;
+  merged->MarkModified();
+  ASSERT_EQ(merged->Validate(), "");
+  struct Case {
+    const char* what;
+    float fieldOfView;
+    int triangles, coarse;
+  };
+  for (const Case& c : {Case{"the far one coarse", 60, 14, 1}, Case{"both whole through a long lens", 5, 24, 0}}) {
+    SCOPED_TRACE(c.what);
+    world_->BuildScene("fixture", [&](Scene&) {
+      GameObject& eye = GameObject::Create("Camera");
+      eye.SetTag("MainCamera");
+      eye.transform().LookAt({0, 0, 1});
+      Camera& cam = eye.AddComponent<Camera>();
+      cam.farClipPlane = 1000;
+      cam.fieldOfView = c.fieldOfView;
+      AddMeshRenderer(GameObject::Create("Dressing"), merged, Material::Create("Unlit/Color", Color::red()));
+    });
+    world_->Frame();
+    Capture();  // 200 pixels high: the view sees 3.6 times as coarse as the reference
+    EXPECT_EQ(renderer_->stats().scene.meshes, 1) << "one draw for both stretches";
+    EXPECT_EQ(renderer_->stats().scene.triangles, c.triangles);
+    EXPECT_EQ(renderer_->stats().scene.coarseClusters, c.coarse);
+  }
+}
+
 TEST_F(SceneDetailTest, TheShadowPassDrawsOnlyCastersThatCanShadeItsAreaAsTheirStandIns) {
   std::shared_ptr<Mesh> ball = BallWithBoxFrom(1);  // a shadow map's texel is centimetres
   world_->BuildScene("fixture", [&](Scene&) {
