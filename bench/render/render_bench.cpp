@@ -3,7 +3,8 @@
 // track (the most dressing of the seven) at a quality level, and each frame's drawing is
 // timed to the end of the GPU's work (glFinish). Reports the median and 99th-percentile frame,
 // the median CPU time a frame took over all threads (cpu_ms: the work, steadier than the wall
-// time on a shared machine), the median of each pass (the GL is finished after each to time it apart: shadow map, the
+// time on a shared machine), the median of each pass (on every fourth frame, which finishes
+// the GL after each pass to time it apart and so is left out of the frame figures: shadow map, the
 // cameras' views, antialiasing or scaling copy, interface) in wall and CPU time (*_cpu), the
 // draw calls of the 3D view with their triangles (and the shadow map's) and of the interface,
 // the calling thread's own CPU time (where llvmpipe does the vertex and triangle work), and how
@@ -38,6 +39,10 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kLevel = 5;
 constexpr int kWarmFrames = 60;      // shaders, meshes and textures reach the GPU
+// Every this many frames the passes are timed apart. Finishing the GL between passes stops the
+// software GPU from drawing one pass while the next is being set up, so those frames are
+// slower than the game's and are kept out of the frame times.
+constexpr int kPassTimingEvery = 4;
 // Ten seconds of racing at 60 frames a second; BIKERACE_BENCH_FRAMES sets another count.
 int TimedFrames() {
   const char* n = std::getenv("BIKERACE_BENCH_FRAMES");
@@ -81,7 +86,7 @@ void BM_RaceFrames(benchmark::State& state) {
   std::vector<double> frames, cpu, mainCpu, shadowPass, view, post, ui, shadowCpu, viewCpu, postCpu, uiCpu,
       viewThread;
   double loadMs = 0, draws = 0, culled = 0, triangles = 0, shadowTriangles = 0, standIns = 0, shadowed = 0,
-         uiDraws = 0, coarse = 0;
+         split = 0, uiDraws = 0, coarse = 0, counted = 0;
   for (auto _ : state) {
     auto dir = std::filesystem::temp_directory_path() / "bikerace-render-bench";
     std::filesystem::remove_all(dir);
@@ -95,7 +100,6 @@ void BM_RaceFrames(benchmark::State& state) {
     }
     engine::ScreenSize::Set(kWidth, kHeight);
     engine::FrameRenderer renderer;
-    renderer.SetPassTiming(true);
     engine::RenderTarget target;
     if (!renderer.Init(error) || !target.Ensure(kWidth, kHeight, 0)) {
       state.SkipWithError(("drawer: " + error).c_str());
@@ -116,21 +120,37 @@ void BM_RaceFrames(benchmark::State& state) {
     const int timed = TimedFrames();
     for (int i = 0; i < kWarmFrames + timed; ++i) {
       session.Frame();
+      const bool timingPasses = i % kPassTimingEvery == 0;
+      renderer.SetPassTiming(timingPasses);
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ProcessCpuMs();
       double mainStart = ThreadCpuMs();
       renderer.Render(target.framebuffer(), kWidth, kHeight);
       glFinish();
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double cpuMs = ProcessCpuMs() - cpuStart, mainMs = ThreadCpuMs() - mainStart;
       if (i < kWarmFrames) continue;
       if (const char* shots = std::getenv("BIKERACE_BENCH_SHOTS"); shots && i == kWarmFrames + timed / 2) {
         std::string path = (std::filesystem::path(shots) / ("level-" + std::to_string(quality) + ".png")).string();
         if (std::string why; !engine::WritePng(path, target.Read(), why)) std::fprintf(stderr, "%s\n", why.c_str());
       }
-      frames.push_back(ms);
-      cpu.push_back(ProcessCpuMs() - cpuStart);
-      mainCpu.push_back(ThreadCpuMs() - mainStart);
       const engine::FrameStats& stats = renderer.stats();
+      if (!timingPasses) {
+        frames.push_back(ms);
+        cpu.push_back(cpuMs);
+        mainCpu.push_back(mainMs);
+      }
+      draws += stats.scene.meshes;
+      culled += stats.scene.culled;
+      shadowed += stats.scene.shadowedMeshes;
+      split += stats.scene.splitMeshes;
+      uiDraws += stats.uiDrawCalls;
+      triangles += stats.scene.triangles;
+      shadowTriangles += stats.scene.shadowTriangles;
+      standIns += stats.scene.lowerDetail;
+      coarse += stats.scene.coarseClusters;
+      ++counted;
+      if (!timingPasses) continue;
       shadowPass.push_back(stats.scene.shadowMs);
       view.push_back(stats.scene.viewMs);
       post.push_back(stats.postMs);
@@ -140,20 +160,12 @@ void BM_RaceFrames(benchmark::State& state) {
       viewThread.push_back(stats.scene.viewThreadMs);
       postCpu.push_back(stats.postCpuMs);
       uiCpu.push_back(stats.uiCpuMs);
-      draws += renderer.stats().scene.meshes;
-      culled += renderer.stats().scene.culled;
-      shadowed += renderer.stats().scene.shadowedMeshes;
-      uiDraws += renderer.stats().uiDrawCalls;
-      triangles += renderer.stats().scene.triangles;
-      shadowTriangles += renderer.stats().scene.shadowTriangles;
-      standIns += renderer.stats().scene.lowerDetail;
-      coarse += renderer.stats().scene.coarseClusters;
     }
     runtime.reset();
     engine::LogSink::Instance().Clear();
   }
   double runs = static_cast<double>(state.iterations());
-  double n = static_cast<double>(std::max<size_t>(1, frames.size()));
+  double n = std::max(1.0, counted);
   state.counters["median_ms"] = Percentile(frames, 0.5);
   state.counters["p99_ms"] = Percentile(frames, 0.99);
   state.counters["cpu_ms"] = Percentile(cpu, 0.5);
@@ -172,7 +184,8 @@ void BM_RaceFrames(benchmark::State& state) {
   state.counters["view_main_cpu"] = Percentile(viewThread, 0.5);
   state.counters["draw_calls"] = draws / n;
   state.counters["culled"] = culled / n;
-  state.counters["shadowed"] = shadowed / n;  // draws reaching into the shadowed area
+  state.counters["shadowed"] = shadowed / n;  // meshes reaching into the shadowed area
+  state.counters["split"] = split / n;        // of those, drawn in two parts (see scene_drawer.h)
   state.counters["ui_draws"] = uiDraws / n;
   state.counters["triangles"] = triangles / n;
   state.counters["shadow_triangles"] = shadowTriangles / n;

@@ -17,12 +17,15 @@ DrawSettings DrawSettingsFor(const QualityLevel& level, int index, int levelCoun
   // always sharp. On a software renderer each pixel of the view is most of a frame's cost.
   int fullFrom = std::max(1, levelCount / 2);
   if (index < fullFrom) s.resolutionScale = 0.5f + 0.5f * static_cast<float>(index) / static_cast<float>(fullFrom);
-  // The bottom third of the list saves particles and the sky's clouds and draws no smoothing.
+  // The bottom third of the list saves particles, the sky's clouds and the fine grain of the
+  // road and the ground (half the grain's reads, and at its resolution little of it shows),
+  // and draws no smoothing.
   int lowBand = std::max(1, levelCount / 3);
   if (index < lowBand) {
     float t = lowBand > 1 ? static_cast<float>(index) / static_cast<float>(lowBand - 1) : 0.0f;
     s.particleFraction = 0.25f + 0.25f * t;
     s.skyClouds = false;
+    s.fineGrain = false;
   } else {
     s.fxaa = s.msaaSamples == 0;
   }

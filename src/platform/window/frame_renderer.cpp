@@ -45,6 +45,8 @@ void FrameRenderer::Render(GLuint target, int width, int height) {
     if (settings.fxaa && picture.colorTexture()) {
       fxaa_.Apply(picture.colorTexture(), sw, sh, target, width, height);
       stats_.fxaa = true;
+    } else if (picture.colorTexture() && (picture.width() != width || picture.height() != height)) {
+      fxaa_.Copy(picture.colorTexture(), target, width, height);
     } else {
       picture.BlitTo(target, 0, 0, width, height);
     }

@@ -46,6 +46,13 @@ void main() {
 }
 )";
 
+const char* const kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSource;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uSource, vUv).rgb, 1.0); }
+)";
+
 }  // namespace
 
 FxaaPass::~FxaaPass() {
@@ -54,20 +61,30 @@ FxaaPass::~FxaaPass() {
 
 bool FxaaPass::Init(std::string& error) {
   if (!program_.Build("fxaa", shaders::kFullScreenVertex, kFragment, error)) return false;
+  if (!copy_.Build("scaled copy", shaders::kFullScreenVertex, kCopyFragment, error)) return false;
   glGenVertexArrays(1, &vao_);
   return true;
 }
 
 void FxaaPass::Apply(GLuint source, int sourceWidth, int sourceHeight, GLuint destination, int width, int height) {
+  program_.Use();
+  program_.Set("uTexel", 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  Draw(program_, source, destination, width, height);
+}
+
+void FxaaPass::Copy(GLuint source, GLuint destination, int width, int height) {
+  copy_.Use();
+  Draw(copy_, source, destination, width, height);
+}
+
+void FxaaPass::Draw(ShaderProgram& program, GLuint source, GLuint destination, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, destination);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  program_.Use();
-  program_.Set("uSource", 0);
-  program_.Set("uTexel", 1.0f / static_cast<float>(sourceWidth), 1.0f / static_cast<float>(sourceHeight));
+  program.Set("uSource", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, source);
   glBindVertexArray(vao_);

@@ -9,6 +9,7 @@ namespace {
 
 MeshShaderFeatures Normalised(MeshShaderFeatures f) {
   if (f.unlit) f.shadowMode = f.detail = 0;
+  if (f.detail == 0) f.coarseDetail = false;
   return f;
 }
 
@@ -16,7 +17,8 @@ std::string Defines(const MeshShaderFeatures& f) {
   return "#version 330 core\n#define SHADOW_MODE " + std::to_string(f.shadowMode) + "\n#define DETAIL " +
          std::to_string(f.detail) + "\n#define SURFACE " + std::to_string(f.surface ? 1 : 0) + "\n#define TEXTURED " +
          std::to_string(f.textured ? 1 : 0) + "\n#define UNLIT " + std::to_string(f.unlit ? 1 : 0) +
-         "\n#define FOG_MODE " + std::to_string(f.fogMode) + "\n";
+         "\n#define FOG_MODE " + std::to_string(f.fogMode) + "\n#define DEPTH_SPLIT " +
+         std::to_string(f.depthSplit ? 1 : 0) + "\n#define FINE_DETAIL " + std::to_string(f.coarseDetail ? 0 : 1) + "\n";
 }
 
 }  // namespace
@@ -24,7 +26,8 @@ std::string Defines(const MeshShaderFeatures& f) {
 int MeshShaderFeatures::Key() const {
   MeshShaderFeatures f = Normalised(*this);
   return f.shadowMode | f.detail << 2 | (f.surface ? 1 : 0) << 4 | (f.textured ? 1 : 0) << 5 |
-         (f.unlit ? 1 : 0) << 6 | f.fogMode << 7;
+         (f.unlit ? 1 : 0) << 6 | f.fogMode << 7 | (f.depthSplit ? 1 : 0) << 9 |
+         (f.coarseDetail ? 1 : 0) << 10;
 }
 
 bool MeshPrograms::Init(std::string& error) {

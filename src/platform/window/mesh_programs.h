@@ -14,10 +14,12 @@ namespace engine {
 struct MeshShaderFeatures {
   int shadowMode = 0;    // 0 none, 1 hard, 2 soft
   int detail = 0;        // 0 none, 1 asphalt grain, 2 ground patches
+  bool coarseDetail = false;  // of the detail, the coarse pattern only
   bool surface = false;  // model vertices: uv holds gloss and glow
   bool textured = false;
   bool unlit = false;
   int fogMode = 0;       // 0 off, 1 linear, 2 exponential, 3 exponential squared
+  bool depthSplit = false;  // clipped to one side of a plane across the view
 
   // One number per combination; unlit draws ignore the lighting switches.
   int Key() const;

@@ -127,6 +127,7 @@ void SceneDrawer::Draw(int width, int height, const DrawSettings& settings) {
       if (!(*it)->orthographic) main = *it;
   }
   shadowMode_ = 0;
+  fineGrain_ = settings.fineGrain;
   clock_.Start(timePasses_);
   if (settings.shadowMode > 0 && main) {
     stats_.shadowTriangles = shadows_.Render(*main, sunTravel_, settings, meshes_, [this](const MeshDrawItem& item) { return PlacementOf(item); });
@@ -362,6 +363,12 @@ void SceneDrawer::SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view
   program.Set("uShadowMatrix", shadows_.matrix());
 }
 
+namespace {
+// The two parts of a split draw overlap by this much, so no pixel along the cut falls between
+// them (each clips the same triangles on its own side, rounding differently).
+constexpr float kSplitOverlap = 0.05f;
+}  // namespace
+
 void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection,
                              bool transparent, bool withShadows) {
   if (jobs.empty()) return;
@@ -370,9 +377,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   int fogMode = RenderSettings::fog() && fogged_ ? static_cast<int>(RenderSettings::fogMode()) : 0;
-  ShaderProgram* current = nullptr;
-  // Each program is given this camera's uniforms the first time it is used here.
-  std::vector<ShaderProgram*> prepared;
+  DrawPass pass{view, projection, {}, nullptr};
   for (const MeshJob& job : jobs) {
     const GpuMesh* gpu = meshes_.Get(job.mesh);
     if (!gpu) continue;
@@ -381,38 +386,93 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     features.unlit = draw::ShaderHas(m, "Unlit") || draw::ShaderHas(m, "Skybox");
     features.surface = m.GetFloat("_ModelSurface") > 0.5f;
     features.detail = std::clamp(static_cast<int>(m.GetFloat("_Detail")), 0, 2);
+    features.coarseDetail = !fineGrain_;
     features.textured = m.mainTexture && !m.mainTexture->empty();
     features.fogMode = std::clamp(fogMode, 0, 3);
-    bool shadowed = !features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent &&
-                    shadows_.Reaches(*job.mesh, job.model);
-    features.shadowMode = shadowed ? shadowMode_ : 0;
-    ShaderProgram* program = meshPrograms_.Get(features);
-    if (!program) continue;
-    if (program != current) {
-      program->Use();
-      current = program;
-      if (std::find(prepared.begin(), prepared.end(), program) == prepared.end()) {
-        SetFrameUniforms(*program, view, projection);
-        prepared.push_back(program);
-      }
+    ShadowMap::Reach reach = ShadowMap::Reach::None;
+    if (!features.unlit && withShadows && shadowMode_ > 0 && job.renderer->receiveShadows && !transparent)
+      reach = shadows_.ReachOf(*job.mesh, job.model);
+    MeshShaderFeatures shadowed = features;
+    shadowed.shadowMode = reach == ShadowMap::Reach::None ? 0 : shadowMode_;
+    int triangles = 0;
+    if (reach == ShadowMap::Reach::Part && !job.mesh->clusters.empty()) {
+      // Merged props: the clusters within the shadowed depth with the lookup, the rest without.
+      auto [within, beyond] = SplitRuns(job);
+      triangles = DrawJob(pass, job, within, *gpu, shadowed, {}) + DrawJob(pass, job, beyond, *gpu, features, {});
+      ++stats_.splitMeshes;
+    } else if (reach == ShadowMap::Reach::Part && IsLargeSurface(*job.mesh, job.model)) {
+      // A stretch of road or ground: clipped at that depth, drawn with the lookup before it and
+      // without past it. (Drawing a mesh twice costs its vertices twice, so small ones are not.)
+      float depth = shadows_.reachDepth();
+      shadowed.depthSplit = features.depthSplit = true;
+      triangles = DrawJob(pass, job, job.runs, *gpu, shadowed, {1, depth + kSplitOverlap});
+      DrawJob(pass, job, job.runs, *gpu, features, {-1, depth - kSplitOverlap});
+      ++stats_.splitMeshes;
+    } else {
+      triangles = DrawJob(pass, job, job.runs, *gpu, shadowed, {});
     }
-    float normal[9];
-    NormalMatrix(job.model, normal);
-    program->Set("uModel", job.model);
-    program->SetMatrix3("uNormalMatrix", normal);
-    program->Set("uColor", m.color);
-    glUniform4f(program->Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
-                m.mainTextureScale.x, m.mainTextureScale.y);
-    if (features.textured) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
-    }
-    stats_.triangles += DrawTriangleRuns(*gpu, job.runs);
+    stats_.triangles += triangles;
     ++stats_.meshes;
-    if (shadowed) ++stats_.shadowedMeshes;
+    if (reach != ShadowMap::Reach::None) ++stats_.shadowedMeshes;
   }
+  glDisable(GL_CLIP_DISTANCE0);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
+}
+
+bool SceneDrawer::IsLargeSurface(const Mesh& mesh, const Matrix4x4& model) const {
+  return mesh.bounds().extents.magnitude() * draw::MaxScale(model) >= shadows_.reachDepth();
+}
+
+std::pair<std::vector<draw::IndexRun>, std::vector<draw::IndexRun>> SceneDrawer::SplitRuns(const MeshJob& job) const {
+  std::vector<draw::IndexRun> within, beyond;
+  auto add = [](std::vector<draw::IndexRun>& runs, const Mesh::Cluster& c) {
+    if (!runs.empty() && runs.back().first + runs.back().second == c.firstIndex) runs.back().second += c.indexCount;
+    else runs.push_back({c.firstIndex, c.indexCount});
+  };
+  for (const Mesh::Cluster& c : job.mesh->clusters) {
+    bool drawn = std::any_of(job.runs.begin(), job.runs.end(), [&](const draw::IndexRun& r) {
+      return c.firstIndex >= r.first && c.firstIndex < r.first + r.second;
+    });
+    if (drawn) add(shadows_.WithinReach(c.bounds, job.model) ? within : beyond, c);
+  }
+  return {std::move(within), std::move(beyond)};
+}
+
+int SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const std::vector<draw::IndexRun>& runs,
+                         const GpuMesh& gpu, const MeshShaderFeatures& features, const Vector2& split) {
+  if (runs.empty()) return 0;
+  ShaderProgram* program = meshPrograms_.Get(features);
+  if (!program) return 0;
+  if (program != pass.current) {
+    program->Use();
+    pass.current = program;
+    // Each program is given this camera's uniforms the first time it is used here.
+    if (std::find(pass.prepared.begin(), pass.prepared.end(), program) == pass.prepared.end()) {
+      SetFrameUniforms(*program, pass.view, pass.projection);
+      if (features.depthSplit) program->Set("uCameraForward", shadows_.shadowForward());
+      pass.prepared.push_back(program);
+    }
+  }
+  if (features.depthSplit) {
+    glEnable(GL_CLIP_DISTANCE0);
+    program->Set("uSplit", split.x, split.y);
+  } else {
+    glDisable(GL_CLIP_DISTANCE0);
+  }
+  const Material& m = *job.material;
+  float normal[9];
+  NormalMatrix(job.model, normal);
+  program->Set("uModel", job.model);
+  program->SetMatrix3("uNormalMatrix", normal);
+  program->Set("uColor", m.color);
+  glUniform4f(program->Location("uTextureTransform"), m.mainTextureOffset.x, m.mainTextureOffset.y,
+              m.mainTextureScale.x, m.mainTextureScale.y);
+  if (features.textured) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
+  }
+  return DrawTriangleRuns(gpu, runs);
 }
 
 void SceneDrawer::DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction) {

@@ -31,7 +31,8 @@ struct SceneDrawStats {
   int hiddenCameras = 0; // wholly painted over by a later camera, so not drawn
   int meshes = 0;        // mesh draws (all cameras)
   int culled = 0;        // meshes outside a camera's view
-  int shadowedMeshes = 0; // of the mesh draws, those reaching into the shadowed area
+  int shadowedMeshes = 0; // meshes reaching into the shadowed area
+  int splitMeshes = 0;    // of those, reaching past it and drawn in two parts, the far one without the lookup
   int lowerDetail = 0;   // mesh draws that used a coarser stand-in
   int coarseClusters = 0; // clusters of meshes drawn by their coarse stretch
   int triangles = 0;     // of the mesh draws
@@ -87,6 +88,21 @@ class SceneDrawer {
   void DrawCamera(const Camera& camera, int width, int height, const DrawSettings& settings, bool withShadows);
   void DrawSky(const Camera& camera, const Matrix4x4& view, const Matrix4x4& projection, bool clouds);
   void SetFrameUniforms(ShaderProgram& program, const Matrix4x4& view, const Matrix4x4& projection);
+  // What the mesh draws of one pass share: the camera's matrices, the programs given its
+  // uniforms so far and the one in use.
+  struct DrawPass {
+    const Matrix4x4& view;
+    const Matrix4x4& projection;
+    std::vector<ShaderProgram*> prepared;
+    ShaderProgram* current;
+  };
+  // Draws `runs` of the job's mesh with these features (clipped to one side of the depth
+  // split.y when they have depthSplit, the nearer side where split.x is 1); the triangles drawn.
+  int DrawJob(DrawPass& pass, const MeshJob& job, const std::vector<draw::IndexRun>& runs, const GpuMesh& gpu,
+              const MeshShaderFeatures& features, const Vector2& split);
+  bool IsLargeSurface(const Mesh& mesh, const Matrix4x4& model) const;
+  // Of a merged mesh's drawn clusters, those nearer than the shadows' reach and the rest.
+  std::pair<std::vector<draw::IndexRun>, std::vector<draw::IndexRun>> SplitRuns(const MeshJob& job) const;
   void DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, const Matrix4x4& projection, bool transparent,
                   bool withShadows);
   void DrawParticles(const Camera& camera, const Matrix4x4& viewProjection, float fraction);
@@ -106,6 +122,7 @@ class SceneDrawer {
   Vector2 cloudShift_{1e9f, 1e9f};  // of cloudNoise_'s green channel, in texels
   ShadowMap shadows_;
   int shadowMode_ = 0;
+  bool fineGrain_ = true;
   Vector3 sunTravel_;
   Color sunColor_{1.0f, 0.96f, 0.88f, 1.0f};
   SceneDrawStats stats_;

@@ -6,9 +6,11 @@ namespace engine::shaders {
 // mesh_programs.h), with these switches defined in front of the sources: a software renderer
 // runs both sides of every branch, so a feature a draw does not use must not be in its code.
 //   SHADOW_MODE 0 none, 1 hard, 2 soft     DETAIL 0 none, 1 asphalt grain, 2 ground patches
+//   FINE_DETAIL 0: of the detail only its coarse pattern, the fine one at its mean
 //   SURFACE 1: uv carries gloss and glow (models) instead of texture coordinates
 //   TEXTURED 1: the material has a texture   UNLIT 1: colour only
 //   FOG_MODE 0 off, 1 linear, 2 exponential, 3 exponential squared
+//   DEPTH_SPLIT 1: the draw keeps only one side of a plane across the view (see uSplit)
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -21,6 +23,14 @@ uniform mat3 uNormalMatrix;
 uniform mat4 uShadowMatrix;
 uniform vec4 uTextureTransform;  // offset xy, scale zw
 uniform vec3 uFogParams;         // density, start, end
+#if DEPTH_SPLIT
+// A large mesh reaching past the shadowed area is drawn twice, with and without the shadow
+// lookup, each part clipped to its side of a plane at a depth ahead of the camera: x keeps
+// the nearer side (+1) or the farther (-1), y is the plane's depth.
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec2 uSplit;
+#endif
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vSurface;
@@ -48,6 +58,9 @@ void main() {
   vShadowPosition = vec3(0.0);
 #endif
   vWorld = world.xyz;
+#if DEPTH_SPLIT
+  gl_ClipDistance[0] = uSplit.x * (uSplit.y - dot(uCameraForward, world.xyz - uCameraPosition));
+#endif
   // Fog per vertex: it changes slowly over a surface, and an exponential per pixel is dear on
   // a software renderer.
   float d = length(view.xyz);
@@ -93,11 +106,13 @@ vec3 Linear(vec3 c) { return c * c; }
 #if SHADOW_MODE
 float Lit() {
   vec3 p = vShadowPosition;
-  // Outside the map (past the shadow distance) is in the sun: the comparison against the
-  // clamped border would shadow it, so the result is lifted there without a branch.
-  vec3 outside = step(vec3(1.0), p) + step(p, vec3(0.0));
-  float beyond = min(1.0, outside.x + outside.y + step(1.0, p.z));
-  float bias = 0.0015;
+  // Beside the map the border (the far depth) compares as sunlit, and so does a depth in front
+  // of its near plane (clamped to it); only past its far plane is the result lifted.
+  float beyond = step(1.0, p.z);
+  // About 12 cm of the map's 1200 m of depth: the shadow pass's slope-scaled offset keeps
+  // slanted faces clear of their own shadow, so this need only cover a flat face's rounding.
+  // (Much more and low casters, a bike's wheels or a kerb, lose their shadow on the road.)
+  float bias = 0.0001;
 #if SHADOW_MODE == 1
   float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
 #else
@@ -114,16 +129,21 @@ float Lit() {
 #if DETAIL
 uniform sampler2D uNoise;       // fractal noise, tiling every 32 units of p
 float Noise(vec2 p) { return texture(uNoise, p * (1.0 / 32.0)).r; }
+#if FINE_DETAIL
+float FineNoise(vec2 p) { return Noise(p); }
+#else
+float FineNoise(vec2 p) { return 0.5; }  // the noise's mean, as it looks from afar
+#endif
 
 // Surface detail from the world position: no texture to load, no tiling seams.
 vec3 Detail(vec3 albedo) {
 #if DETAIL == 1
-  float fine = Noise(vWorld.xz * 9.0);
+  float fine = FineNoise(vWorld.xz * 9.0);
   float worn = Noise(vWorld.xz * 0.35);
   return albedo * (0.86 + 0.22 * fine) * (0.92 + 0.12 * worn);
 #else
   float patches = Noise(vWorld.xz * 0.08);
-  float blades = Noise(vWorld.xz * 2.7);
+  float blades = FineNoise(vWorld.xz * 2.7);
   vec3 tint = mix(vec3(1.08, 0.96, 0.82), vec3(0.88, 1.05, 0.95), patches);
   return albedo * tint * (0.8 + 0.35 * patches) * (0.9 + 0.16 * blades);
 #endif

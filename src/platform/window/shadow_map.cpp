@@ -28,7 +28,10 @@ void ShadowMap::Ensure(int size) {
   if (!texture_) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-  gl::SetSampling(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  // Beside the map is in the sun: its border is the far depth, which every receiver passes.
+  gl::SetSampling(GL_LINEAR, GL_CLAMP_TO_BORDER);
+  const float farDepth[4] = {1, 1, 1, 1};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farDepth);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   if (!fbo_) glGenFramebuffers(1, &fbo_);
@@ -51,6 +54,9 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
   float radius = distance * 0.6f;
   const Transform& ct = camera.transform();
   Vector3 centre = ct.position() + ct.forward() * (distance * 0.5f);
+  eye_ = ct.position();
+  forward_ = ct.forward();
+  reachDepth_ = distance * 0.5f + radius;
   Vector3 up = std::fabs(sunTravel.y) > 0.99f ? Vector3::forward() : Vector3::up();
   Quaternion lightRotation = Quaternion::LookRotation(sunTravel, up);
   Matrix4x4 lightView =
@@ -76,7 +82,7 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
   glDisable(GL_CULL_FACE);
   program_.Use();
   program_.Set("uLightMatrix", matrix_);
-  // Receivers are in the map wherever they stand in its whole depth; see Reaches.
+  // Receivers are in the map wherever they stand in its whole depth; see ReachOf.
   frustum_ = draw::Frustum::Of(matrix_);
   // Casters are looked for only near the shadowed area and between it and the sun: the
   // map's whole depth would take in dressing hundreds of metres away along the light.
@@ -107,6 +113,19 @@ int ShadowMap::Render(const Camera& camera, const Vector3& sunTravel, const Draw
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return triangles;
+}
+
+bool ShadowMap::WithinReach(const Bounds& bounds, const Matrix4x4& model) const {
+  float depth = Vector3::Dot(model.MultiplyPoint3x4(bounds.center) - eye_, forward_);
+  return depth - bounds.extents.magnitude() * draw::MaxScale(model) < reachDepth_;
+}
+
+ShadowMap::Reach ShadowMap::ReachOf(const Mesh& mesh, const Matrix4x4& model) const {
+  if (!draw::Visible(frustum_, mesh, model)) return Reach::None;
+  float depth = Vector3::Dot(model.MultiplyPoint3x4(mesh.bounds().center) - eye_, forward_);
+  float radius = mesh.bounds().extents.magnitude() * draw::MaxScale(model);
+  if (depth - radius >= reachDepth_) return Reach::None;
+  return depth + radius <= reachDepth_ ? Reach::Whole : Reach::Part;
 }
 
 }  // namespace engine

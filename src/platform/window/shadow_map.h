@@ -32,9 +32,19 @@ class ShadowMap {
   const Matrix4x4& matrix() const { return matrix_; }
   GLuint texture() const { return texture_; }
   float texel() const { return texel_; }
-  // Whether a mesh placed so reaches into the shadowed area of the last Render: a mesh
-  // outside it is all in the sun, so it is drawn without the shadow lookup.
-  bool Reaches(const Mesh& mesh, const Matrix4x4& model) const { return draw::Visible(frustum_, mesh, model); }
+  // How a mesh placed so meets the shadowed area of the last Render: not at all (it is all in
+  // the sun, so it is drawn without the shadow lookup), wholly, or in part, reaching past
+  // reachDepth() (a large mesh such as a stretch of road or ground: only its part within that
+  // depth need pay for the lookup).
+  enum class Reach { None, Whole, Part };
+  Reach ReachOf(const Mesh& mesh, const Matrix4x4& model) const;
+  // Whether a part of a mesh (a cluster's bounds, placed so) comes nearer than reachDepth().
+  bool WithinReach(const Bounds& bounds, const Matrix4x4& model) const;
+  // Depth along the shadows' camera's forward beyond which nothing is shadowed, from its
+  // position (shadowEye(), shadowForward()).
+  float reachDepth() const { return reachDepth_; }
+  const Vector3& shadowEye() const { return eye_; }
+  const Vector3& shadowForward() const { return forward_; }
 
  private:
   void Ensure(int size);
@@ -44,6 +54,8 @@ class ShadowMap {
   Matrix4x4 matrix_;
   draw::Frustum frustum_{};
   float texel_ = 0;
+  Vector3 eye_, forward_;
+  float reachDepth_ = 0;
 };
 
 }  // namespace engine

@@ -73,5 +73,33 @@ TEST_F(FxaaTest, SoftensStairStepsAndKeepsFlatAreasAndTheEdgesPlace) {
   }
 }
 
+TEST_F(FxaaTest, ThePlainCopyScalesThePictureAsALinearBlitWould) {
+  RenderTarget source;
+  ASSERT_TRUE(source.Ensure(kSize, kSize, 0));
+  std::vector<uint8_t> texels;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      for (uint8_t c : {static_cast<uint8_t>(White(x, y) ? 255 : 0), static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2),
+                        uint8_t{255}})
+        texels.push_back(c);
+  glBindTexture(GL_TEXTURE_2D, source.colorTexture());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  FxaaPass fxaa;
+  std::string error;
+  ASSERT_TRUE(fxaa.Init(error)) << error;
+  const int size = kSize * 2;  // as the lowest level scales its half-sized view up
+  RenderTarget blitted, copied;
+  ASSERT_TRUE(blitted.Ensure(size, size, 0) && copied.Ensure(size, size, 0));
+  source.BlitTo(blitted.framebuffer(), 0, 0, size, size);
+  fxaa.Copy(source.colorTexture(), copied.framebuffer(), size, size);
+  RgbaImage a = blitted.Read(), b = copied.Read();
+  int differing = 0;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (!Near(PixelAt(a, x, y), PixelAt(b, x, y), 2)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -238,6 +238,138 @@ TEST_F(SceneDrawingTest, OnlyMeshesReachingIntoTheShadowedAreaPayForTheShadowLoo
   EXPECT_EQ(stats.shadowedMeshes, 2) << "the floor and the near block; not the far block nor the unlit lamp";
 }
 
+TEST_F(SceneDrawingTest, TheRoadsFineGrainIsLeftOutOnlyAtTheLowestLevels) {
+  world_->BuildScene("fixture", [&](Scene&) {
+    MakeCamera("Camera", {0, 1.5f, -3}, {0, 0, 2});
+    auto asphalt = Material::Create("VertexColor", Color{0.4f, 0.4f, 0.42f, 1});
+    asphalt->SetFloat("_Detail", 1);
+    GameObject& road = GameObject::Create("Road");
+    road.transform().SetPosition({0, -0.5f, 5});
+    AddMeshRenderer(road, Mesh::Box({12, 1, 20}), asphalt);
+  });
+  world_->Frame();
+  // The grain's fine speckle: how much neighbouring pixels of the road near the camera differ.
+  auto speckle = [](const RgbaImage& image) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 10; y < 80; ++y)
+      for (int x = 40; x < 280; ++x, ++n) sum += std::abs(PixelAt(image, x + 1, y).g - PixelAt(image, x, y).g);
+    return sum / n;
+  };
+  struct Case {
+    int level;
+    bool grainy;
+  };
+  for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, true}}) {
+    SCOPED_TRACE(c.level);
+    QualitySettings::SetQualityLevel(c.level);
+    double s = speckle(Capture());
+    if (c.grainy) EXPECT_GT(s, 0.15);  // about 0.4 with it, 0.015 without
+    else EXPECT_LT(s, 0.08);
+  }
+}
+
+TEST_F(SceneDrawingTest, ALowBlockShadowsTheFloorAndTheLitFloorStaysEven) {
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 6, -8}, {0, 0, 0});
+    MakeBox("Floor", {0, -0.5f, 0}, {30, 1, 30}, Color::white());
+    MakeBox("Kerb", {0, 0.3f, 0}, {2, 0.6f, 2}, Color::white());  // as low as a bike's wheels
+  });
+  world_->Frame();
+  const int w = 320, h = 200;
+  auto pixel = [&](const Vector3& p) { return ScreenOf(*cam, p, w, h); };
+  struct Case {
+    float sunElevation;
+    int level;
+  };
+  for (Case c : {Case{50, 2}, Case{25, 2}, Case{50, 4}, Case{25, 4}, Case{25, 5}}) {
+    SCOPED_TRACE(::testing::Message() << "sun at " << c.sunElevation << " degrees, level " << c.level);
+    // Towards the camera: the kerb's shadow lies on the floor before it.
+    float e = c.sunElevation * kDeg2Rad;
+    renderer_->scene().SetSun({0, -std::sin(e), -std::cos(e)}, Color::white());
+    QualitySettings::SetQualityLevel(c.level);
+    RgbaImage image = Capture(w, h);
+    Vector2 shade = pixel({0, 0, -1.2f}), beside = pixel({4, 0, -1.2f});
+    Rgb lit = PixelAt(image, static_cast<int>(beside.x), static_cast<int>(beside.y));
+    EXPECT_LT(PixelAt(image, static_cast<int>(shade.x), static_cast<int>(shade.y)).r + 40, lit.r);
+    // Away from the kerb the floor is all in the sun: no speckle of false shadow on it.
+    int speckled = 0;
+    for (float x = -6; x <= -3; x += 0.25f)
+      for (float z = -4; z <= 4; z += 0.25f) {
+        Vector2 p = pixel({x, 0, z});
+        if (std::abs(PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)).r - lit.r) > 8) ++speckled;
+      }
+    EXPECT_EQ(speckled, 0);
+  }
+}
+
+TEST_F(SceneDrawingTest, AGroundReachingPastTheShadowsIsDrawnInTwoPartsWithNoSeamBetweenThem) {
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 2, -10}, {0, 0, 30});
+    // A sheet (a gap in it shows the background) reaching far past Medium's 22 m of shadows.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().SetPosition({0, 0, 150});
+    AddMeshRenderer(ground, Mesh::Plane(600, 340, 7, 5), Material::Create("Standard", Color::white()));
+    MakeBox("Near", {-6, 1.5f, 0}, {2, 3, 2}, Color::white());
+  });
+  // Towards the camera and down: the block's shadow lies on the ground before it.
+  renderer_->scene().SetSun({0, -1, -1}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  const int w = 480, h = 300;
+  RgbaImage image = Capture(w, h);
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_EQ(stats.shadowedMeshes, 2);
+  EXPECT_EQ(stats.splitMeshes, 1) << "the ground only: the block lies wholly within the shadows";
+  EXPECT_EQ(stats.meshes, 2);
+  // Every pixel of the ground about the cut (right of the block) is ground: no background
+  // shows through.
+  int cut = static_cast<int>(ScreenOf(*cam, {0, 0, 12}, w, h).y);  // 22 m along the view
+  int groundTop = static_cast<int>(ScreenOf(*cam, {0, 0, 60}, w, h).y);
+  ASSERT_GT(groundTop, cut + 5);
+  auto background = [](Rgb p) { return p.b > p.r + 60; };
+  EXPECT_EQ(CountPixels(image, w / 2, cut - 5, w, groundTop, background), 0);
+  Vector2 shade = ScreenOf(*cam, {-6, 0, -2.5f}, w, h), beside = ScreenOf(*cam, {-2, 0, -2.5f}, w, h);
+  Rgb shaded = PixelAt(image, static_cast<int>(shade.x), static_cast<int>(shade.y));
+  Rgb lit = PixelAt(image, static_cast<int>(beside.x), static_cast<int>(beside.y));
+  EXPECT_LT(shaded.r + 40, lit.r) << "the near block still shades the ground before it";
+}
+
+TEST_F(SceneDrawingTest, MergedPropsPayForTheShadowLookupOnlyInTheirClustersWithinTheShadows) {
+  // Two boxes merged into one mesh, each its own cluster: 10 m ahead and 60 m ahead.
+  auto merged = std::make_shared<Mesh>();
+  for (float z : {10.0f, 60.0f}) {
+    auto box = Mesh::Box({2, 2, 2});
+    int base = merged->vertexCount(), first = static_cast<int>(merged->triangles.size());
+    for (const Vector3& v : box->vertices) merged->vertices.push_back(v + Vector3{0, 0, z});
+    for (int t : box->triangles) merged->triangles.push_back(base + t);
+    merged->clusters.push_back({first, static_cast<int>(box->triangles.size()), Bounds({0, 0, z}, {2, 2, 2})});
+  }
+  merged->RecalculateNormals();
+  merged->MarkModified();
+  Camera* cam = nullptr;
+  world_->BuildScene("fixture", [&](Scene&) {
+    cam = &MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
+    GameObject& o = GameObject::Create("Dressing");
+    AddMeshRenderer(o, merged, Material::Create("Standard", Color::white()));
+  });
+  renderer_->scene().SetSun({0, -1, 1}, Color::white());
+  world_->Frame();
+  QualitySettings::SetQualityLevel(2);
+  const int w = 320, h = 200;
+  RgbaImage image = Capture(w, h);
+  const SceneDrawStats& stats = renderer_->stats().scene;
+  EXPECT_EQ(stats.meshes, 1);
+  EXPECT_EQ(stats.splitMeshes, 1);
+  EXPECT_EQ(stats.triangles, 24) << "each cluster drawn once";
+  for (float z : {10.0f, 60.0f}) {
+    Vector2 p = ScreenOf(*cam, {0, 0, z - 1}, w, h);
+    EXPECT_FALSE(Near(PixelAt(image, static_cast<int>(p.x), static_cast<int>(p.y)), kBackground, 30)) << z;
+  }
+}
+
 TEST_F(SceneDrawingTest, QualityLevelsSetTheViewDistanceAndTheAntialiasing) {
   world_->BuildScene("fixture", [&](Scene&) {
     Camera& c = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
