@@ -18,6 +18,13 @@ constexpr int kSize = 96;
 // White above a line rising one texel every eight columns, black below (rows from the bottom).
 bool White(int x, int y) { return y >= 40 + x / 8; }
 
+// The picture a pass reads: kSize x kSize RGBA texels, rows from the bottom.
+void Upload(RenderTarget& source, const std::vector<uint8_t>& texels) {
+  glBindTexture(GL_TEXTURE_2D, source.colorTexture());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+}
+
 class FxaaTest : public OffscreenTest {};
 
 TEST_F(FxaaTest, SoftensStairStepsAndKeepsFlatAreasAndTheEdgesPlace) {
@@ -27,9 +34,7 @@ TEST_F(FxaaTest, SoftensStairStepsAndKeepsFlatAreasAndTheEdgesPlace) {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x)
       for (int c = 0; c < 4; ++c) texels.push_back(c == 3 || White(x, y) ? 255 : 0);
-  glBindTexture(GL_TEXTURE_2D, source.colorTexture());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  Upload(source, texels);
   FxaaPass fxaa;
   std::string error;
   ASSERT_TRUE(fxaa.Init(error)) << error;
@@ -82,9 +87,7 @@ TEST_F(FxaaTest, ThePlainCopyScalesThePictureAsALinearBlitWould) {
       for (uint8_t c : {static_cast<uint8_t>(White(x, y) ? 255 : 0), static_cast<uint8_t>(x * 2), static_cast<uint8_t>(y * 2),
                         uint8_t{255}})
         texels.push_back(c);
-  glBindTexture(GL_TEXTURE_2D, source.colorTexture());
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  Upload(source, texels);
   FxaaPass fxaa;
   std::string error;
   ASSERT_TRUE(fxaa.Init(error)) << error;
