@@ -55,8 +55,7 @@ ObstacleMap::ObstacleMap(std::vector<PilotObstacle> obstacles) : obstacles_(std:
   for (uint32_t i = 0; i < obstacles_.size(); ++i) {
     const PilotObstacle& o = obstacles_[i];
     const float r = Reach(o);
-    for (int x = CellOf(o.centre.x - r); x <= CellOf(o.centre.x + r); ++x)
-      for (int z = CellOf(o.centre.z - r); z <= CellOf(o.centre.z + r); ++z) cells_[Key(x, z)].push_back(i);
+    cells_.Add(i, o.centre.x - r, o.centre.z - r, o.centre.x + r, o.centre.z + r);
   }
 }
 

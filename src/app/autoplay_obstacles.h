@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/ground_cells.h"
 #include "platform/core/math.h"
 
 namespace app {
@@ -32,10 +32,8 @@ class ObstacleMap {
 
  private:
   static constexpr float kCell = 16.0f;  // metres
-  static int64_t Key(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
-  static int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
   std::vector<PilotObstacle> obstacles_;
-  std::unordered_map<int64_t, std::vector<uint32_t>> cells_;
+  engine::GroundCells<uint32_t> cells_{kCell};  // indices into obstacles_
   mutable std::vector<uint32_t> seen_;  // the walk that last met each prop
   mutable uint32_t walk_ = 0;
 };
@@ -50,24 +48,20 @@ bool ObstacleMap::Near(float minX, float minZ, float maxX, float maxZ, float gro
   // through every prop instead.
   bool sane = true;
   for (int k = 0; k < 2; ++k) sane = sane && std::fabs(lo[k]) < 1e7f && std::fabs(hi[k]) < 1e7f && lo[k] <= hi[k];
-  if (!sane || (hi[0] - lo[0]) * (hi[1] - lo[1]) > kCell * kCell * static_cast<float>(cells_.size())) {
+  if (!sane || (hi[0] - lo[0]) * (hi[1] - lo[1]) > kCell * kCell * static_cast<float>(cells_.cellCount())) {
     for (const PilotObstacle& o : obstacles_)
       if (!visit(o)) return false;
     return true;
   }
-  const int x0 = CellOf(lo[0]), x1 = CellOf(hi[0]), z0 = CellOf(lo[1]), z1 = CellOf(hi[1]);
   if (++walk_ == 0) std::fill(seen_.begin(), seen_.end(), walk_++);
-  for (int x = x0; x <= x1; ++x)
-    for (int z = z0; z <= z1; ++z) {
-      auto cell = cells_.find(Key(x, z));
-      if (cell == cells_.end()) continue;
-      for (uint32_t i : cell->second) {
-        if (seen_[i] == walk_) continue;
-        seen_[i] = walk_;
-        if (!visit(obstacles_[i])) return false;
-      }
+  return cells_.ForEachCell(lo[0], lo[1], hi[0], hi[1], [&](const std::vector<uint32_t>& cell) {
+    for (uint32_t i : cell) {
+      if (seen_[i] == walk_) continue;
+      seen_[i] = walk_;
+      if (!visit(obstacles_[i])) return false;
     }
-  return true;
+    return true;
+  });
 }
 
 // False when the straight path from `from` to `to` passes within `clearance` of a box.

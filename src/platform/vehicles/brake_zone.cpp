@@ -78,20 +78,6 @@ float BrakeZoneRegistry::Slowest(const Vector3& p, Counts counts) const {
 
 namespace {
 
-constexpr float kCellMetres = 32;
-
-struct Cell {
-  int32_t x, z;
-  uint64_t key() const { return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z); }
-};
-
-bool CellOf(float x, float z, Cell& cell) {
-  const float cx = std::floor(x / kCellMetres), cz = std::floor(z / kCellMetres);
-  if (!(std::fabs(cx) < 1e9f) || !(std::fabs(cz) < 1e9f)) return false;  // far off or not a number
-  cell = {static_cast<int32_t>(cx), static_cast<int32_t>(cz)};
-  return true;
-}
-
 // How far from its position a zone can hold a point: what Contains lets through its first test.
 float ReachOf(const BrakeZone& z) {
   const Vector3& s = z.size;
@@ -125,21 +111,17 @@ void BrakeZoneRegistry::BuildIndex() const {
       continue;
     const Vector3 at = z->transform().position();
     const float reach = ReachOf(*z);
-    Cell low{}, high{};
-    if (!CellOf(at.x - reach, at.z - reach, low) || !CellOf(at.x + reach, at.z + reach, high)) continue;
-    for (int32_t x = low.x; x <= high.x; ++x)
-      for (int32_t zc = low.z; zc <= high.z; ++zc) cells_[Cell{x, zc}.key()].push_back(z);
+    cells_.Add(z, at.x - reach, at.z - reach, at.x + reach, at.z + reach);
   }
   indexDirty_ = false;
 }
 
 float BrakeZoneRegistry::SpeedLimitAt(const Vector3& p) const {
-  Cell at{};
-  if (CellOf(p.x, p.z, at)) {
+  if (cells_.OnMap(p.x, p.z)) {
     if (!IndexCurrent()) BuildIndex();
     float limit = kNoSpeedLimit;
-    if (auto cell = cells_.find(at.key()); cell != cells_.end())
-      for (const BrakeZone* z : cell->second)
+    if (const auto* zones = cells_.At(p.x, p.z))
+      for (const BrakeZone* z : *zones)
         if (z->targetSpeed < limit && z->Contains(p)) limit = z->targetSpeed;
     return limit;
   }

@@ -4,11 +4,11 @@
 // several keeps to the slowest.
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/class_info.h"
 #include "platform/core/component.h"
+#include "platform/core/ground_cells.h"
 #include "platform/core/math.h"
 #include "platform/core/service.h"
 
@@ -71,7 +71,7 @@ class BrakeZoneRegistry : public Service {
   };
   mutable bool indexDirty_ = true;
   mutable std::vector<IndexedContainer> indexed_;
-  mutable std::unordered_map<uint64_t, std::vector<const BrakeZone*>> cells_;
+  mutable GroundCells<const BrakeZone*> cells_{32.0f};  // metres
 };
 
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
