@@ -22,6 +22,7 @@
 #include "race/result_place.h"
 #include "scenes/race_scene_parts.h"
 #include "scenes/race_scene_ui_hud.h"
+#include "scenes/track_data.h"
 
 namespace game {
 
@@ -139,7 +140,8 @@ void BuildHud(RaceSceneParts& parts, Transform& canvas) {
   clock.gameObject().AddComponent<RaceClock>();
   // The track's mini-map draws here, under the pause and reset buttons and the ad countdown
   // (an empty frame: the map is drawn beneath the interface).
-  GameObject& map = ui::CreatePanel("MapFrame", h, {1, 1}, {1, 1}, {-120, -215}, {220, 150}).gameObject();
+  GameObject& map = ui::CreatePanel("MapFrame", h, {1, 1}, {1, 1}, {-120, -215},
+                                   {TrackMapCamera::kFrameWidth, TrackMapCamera::kFrameHeight}).gameObject();
   map.AddComponent<engine::ViewportFrame>().cameraName = "MapCam";
 
   // The race timer counts down to the next ad break: small and said for what it is, under

@@ -94,6 +94,10 @@ struct TrackMapCamera {
   engine::Vector3 position;  // above the course, looking straight down
   float yaw = 0;             // which way is up on the map
   float orthographicSize = 500;
+  // The race HUD's frame the map is drawn in, canvas units: the track generator frames each
+  // course in this shape.
+  static constexpr float kFrameWidth = 220, kFrameHeight = 150;
+  static constexpr float kAspect = kFrameWidth / kFrameHeight;
 };
 
 // One of the seven layouts: a course and how it is dressed.

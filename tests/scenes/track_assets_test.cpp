@@ -126,10 +126,10 @@ TEST_F(CommittedTracks, TheRaceFindsEverythingItNames) {
         << "level " << row.level << ": the rivals' route is not on the player's track";
 }
 
-// The mini-map draws in the HUD's 220 x 150 frame: each layout's map camera must show the
-// whole course, and only ground (beyond the terrain's edge it would show the bare backdrop).
+// The mini-map draws in the HUD's map frame: each layout's map camera must show the whole
+// course, and only ground (beyond the terrain's edge it would show the bare backdrop).
 TEST_F(CommittedTracks, EachMiniMapShowsItsWholeCourseOverGround) {
-  const float aspect = 220.0f / 150.0f;
+  const float aspect = TrackMapCamera::kAspect;
   const TrackTerrain& ground = set_->world.terrain;
   for (const TrackLayout& t : set_->tracks) {
     const TrackMapCamera& map = t.mapCamera;

@@ -383,10 +383,10 @@ void StartFencesAndCrowds(game::TrackLayout& t, const CourseGeometry& geo, const
   }
 }
 
-// The race HUD's mini-map frame is 220 x 150: the map camera frames the course (turned by the
-// map's yaw) in that shape with a little room, and is moved, if need be, so that what it
-// shows stays over the terrain (beyond its edge there is nothing to draw).
-constexpr float kMapAspect = 220.0f / 150.0f;
+// The map camera frames the course (turned by the map's yaw) in the shape of the race HUD's
+// mini-map frame with a little room, and is moved, if need be, so that what it shows stays
+// over the terrain (beyond its edge there is nothing to draw).
+constexpr float kMapAspect = game::TrackMapCamera::kAspect;
 
 void FitMapCamera(game::TrackMapCamera& map, float minX, float maxX, float minZ, float maxZ,
                   const game::TrackTerrain& terrain) {
