@@ -37,12 +37,19 @@ void BuildLoadingScreenScene(engine::Scene&) {
   engine::Text& title = ui::CreateText("Title", screen.transform(), "LOADING", {0, 120}, {600, 90}, 64);
   title.color = kAccent;
   title.raycastTarget = false;
-  ui::CreateImage("BarBack", screen.transform(), {0, -200}, {800, 30}, kBarBack).raycastTarget = false;
-  engine::Image& fill = ui::CreateImage("Filling", screen.transform(), {0, -200}, {800, 30}, kAccent);
+  // The bar spans most of the screen's width, so it fits a phone held upright as well.
+  GameObject& bar = ui::CreatePanel("Bar", screen.transform(), {0.15f, 0.5f}, {0.85f, 0.5f}, {0, -200}, {0, 30}).gameObject();
+  auto barPart = [&bar](const char* name, const Color& colour) -> engine::Image& {
+    engine::Image& part = ui::CreateImage(name, bar.transform(), {0, 0}, {0, 0}, colour);
+    part.rectTransform()->Set({0, 0}, {1, 1}, {0, 0}, {0, 0});
+    part.raycastTarget = false;
+    return part;
+  };
+  barPart("BarBack", kBarBack);
+  engine::Image& fill = barPart("Filling", kAccent);
   fill.type = engine::ImageType::Filled;
   fill.fillMethod = engine::FillMethod::Horizontal;
   fill.SetFillAmount(0);  // an empty bar: about seven seconds to the race
-  fill.raycastTarget = false;
 
   auto& loading = screen.AddComponent<LoadingScreen>();
   loading.filling = &fill.gameObject();
