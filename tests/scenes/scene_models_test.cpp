@@ -31,6 +31,39 @@ namespace {
 
 using engine::GameObject;
 
+// The share of `mesh`'s area in triangles wound against the normals of their corners: a
+// solid's back faces are left out, so these are holes where their lit side faces the camera.
+// (A decimated stand-in may turn a stray triangle round; slivers show nothing either way.)
+float AreaWoundAgainstItsNormals(const engine::Mesh& mesh) {
+  double wrong = 0, total = 0;
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    size_t a = static_cast<size_t>(mesh.triangles[t]), b = static_cast<size_t>(mesh.triangles[t + 1]),
+           c = static_cast<size_t>(mesh.triangles[t + 2]);
+    engine::Vector3 face = engine::Vector3::Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+    total += face.magnitude();
+    if (engine::Vector3::Dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0) wrong += face.magnitude();
+  }
+  return total > 0 ? static_cast<float>(wrong / total) : 0.0f;
+}
+
+// Every model's parts are solids, wound outward as their normals point.
+TEST(SceneModels, EveryModelIsSolidAndWoundAsItsNormalsPoint) {
+  std::vector<std::string> files{RiderModelFile(), kPropsModel, kFarPropsModel};
+  for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i));
+  for (size_t i = 0, n = files.size(); i < n; ++i)
+    if (files[i] != kPropsModel && files[i] != kFarPropsModel) files.push_back(files[i].substr(0, files[i].size() - 4) + "_far.glb");
+  for (const std::string& file : files) {
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    ASSERT_TRUE(model) << error;
+    for (const engine::ModelMesh& m : model->meshes) {
+      SCOPED_TRACE(file + ": " + m.mesh->name);
+      EXPECT_TRUE(m.mesh->solid);
+      EXPECT_LT(AreaWoundAgainstItsNormals(*m.mesh), 0.01f);
+    }
+  }
+}
+
 TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
   std::vector<std::pair<std::string, const std::vector<std::string>*>> files;
   for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i), &BikeModelNodes());
@@ -261,13 +294,18 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
   world.BuildScene("4_Gamplay", BuildRaceScene);
   GameObject* dressing = At("track6/Dressing");
   ASSERT_NE(dressing, nullptr);
-  size_t clustered = 0, coarse = 0;
+  size_t clustered = 0, coarse = 0, solid = 0;
   for (engine::Transform* child : dressing->transform().children()) {
     auto mesh = child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
     mesh->Realize();
     SCOPED_TRACE(child->gameObject().name());
     ASSERT_FALSE(mesh->clusters.empty());
     EXPECT_EQ(mesh->Validate(), "");
+    // Props merged as solids stay wound outward, the mirrored ones too.
+    if (mesh->solid) {
+      EXPECT_LT(AreaWoundAgainstItsNormals(*mesh), 0.01f);
+      ++solid;
+    }
     int next = 0;
     for (const engine::Mesh::Cluster& c : mesh->clusters) {
       EXPECT_EQ(c.firstIndex, next);
@@ -290,6 +328,7 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
   }
   EXPECT_GT(clustered, 0u);
   EXPECT_GT(coarse, 0u) << "the start's crowds and grandstand have stand-ins";
+  EXPECT_GT(solid, 0u) << "the props are solids";
 }
 
 TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {

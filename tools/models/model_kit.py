@@ -31,6 +31,9 @@ def material(name, colour, metallic=0.0, roughness=0.6, emission=None):
         return _materials[name]
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    # Every part is a closed solid, or an open box whose missing faces face where no view
+    # goes: the exporter marks the material one-sided and the game leaves out back faces.
+    m.use_backface_culling = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*colour, 1.0)
     bsdf.inputs["Metallic"].default_value = metallic
