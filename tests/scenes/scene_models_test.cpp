@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "core/game_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "scenes/build_list.h"
 #include "scenes/garage_scene.h"
@@ -51,7 +53,10 @@ TEST(SceneModels, EveryModelIsSolidAndWoundAsItsNormalsPoint) {
   std::vector<std::string> files{RiderModelFile(), kPropsModel, kFarPropsModel};
   for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i));
   for (size_t i = 0, n = files.size(); i < n; ++i)
-    if (files[i] != kPropsModel && files[i] != kFarPropsModel) files.push_back(files[i].substr(0, files[i].size() - 4) + "_far.glb");
+    if (files[i] != kPropsModel && files[i] != kFarPropsModel) {
+      files.push_back(files[i].substr(0, files[i].size() - 4) + "_far.glb");
+      files.push_back(ModelCopyFile(files[i], ModelCopy::Light));
+    }
   for (const std::string& file : files) {
     std::string error;
     auto model = engine::SharedModel(file, &error);
@@ -88,6 +93,21 @@ TEST(SceneModels, EachBikeAndTheRiderHaveAFarStandInWithTheSameDrawnNodes) {
     for (const engine::ModelMesh& mesh : m.meshes) n += mesh.mesh->triangleCount();
     return n;
   };
+  // The light copy the lowest level races with keeps every drawn node too, at about half.
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    auto light = engine::SharedModel(ModelCopyFile(file, ModelCopy::Light), &error);
+    ASSERT_TRUE(model && light) << error;
+    for (const engine::ModelNode& node : model->nodes) {
+      if (node.mesh < 0) continue;
+      const engine::ModelNode* same = light->FindNode(node.name);
+      EXPECT_TRUE(same && same->mesh >= 0) << node.name;
+    }
+    EXPECT_LT(triangles(*light) * 10, triangles(*model) * 6);
+    EXPECT_GT(triangles(*light) * 10, triangles(*model) * 4);
+  }
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     std::string error;
@@ -241,6 +261,41 @@ TEST_F(ModelScenes, RaceBikesAndRidersHaveFarStandInsInTheirOwnPaint) {
     }
   // The stand-ins wear the livery of the bike they stand in for.
   EXPECT_NE(standIn("Bike1/Model/Frame"), standIn("Rival1/Model/Frame"));
+}
+
+// At the lowest quality level the race's bikes and riders are built from the light copies
+// (with the same far stand-ins); at the others, and in the garage, from the full models.
+TEST_F(ModelScenes, TheLowestQualityLevelRacesTheLightCopiesOfTheModels) {
+  const int before = engine::QualitySettings::GetQualityLevel();
+  auto trianglesOf = [](const std::string& file, const char* node) {
+    auto model = engine::SharedModel(file);
+    const engine::ModelNode* n = model ? model->FindNode(node) : nullptr;
+    return n && n->mesh >= 0 ? model->meshes[static_cast<size_t>(n->mesh)].mesh->triangleCount() : -1;
+  };
+  for (auto [level, copy] : {std::pair{0, ModelCopy::Light}, std::pair{2, ModelCopy::Full}}) {
+    SCOPED_TRACE(level);
+    engine::QualitySettings::SetQualityLevel(level);
+    EXPECT_EQ(RaceModelCopy(), copy);
+    engine::PlayerPrefs::SetInt("thatbike", 1);  // the sport bike, as Rival1's
+    world.BuildScene("4_Gamplay", BuildRaceScene);
+    for (std::string bike : {"Bike1", "Rival1"})
+      for (auto [part, node, file] : {std::tuple{"/Model/Frame", "Frame", BikeModelFile(0)},
+                                      std::tuple{"/Main/Player/Head", "Head", RiderModelFile()}}) {
+        SCOPED_TRACE(bike + part);
+        GameObject* o = At(bike + part);
+        ASSERT_NE(o, nullptr);
+        auto mesh = o->GetComponent<engine::MeshFilter>()->sharedMesh;
+        EXPECT_EQ(mesh->triangleCount(), trianglesOf(ModelCopyFile(file, copy), node));
+        ASSERT_FALSE(mesh->lowerDetails().empty());
+        std::string far = std::string(file).substr(0, std::string(file).size() - 4) + "_far.glb";
+        EXPECT_EQ(mesh->lowerDetails().front().mesh->triangleCount(), trianglesOf(far, node));
+      }
+  }
+  GameObject& shown = GameObject::Create("Shown");
+  BuildBikeModel(shown, 0, engine::Color::white());
+  EXPECT_EQ(shown.transform().Find("Model/Frame")->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount(),
+            trianglesOf(BikeModelFile(0), "Frame"));
+  engine::QualitySettings::SetQualityLevel(before);
 }
 
 TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {

@@ -232,10 +232,11 @@ def export(path):
 def export_lower_detail(path, ratio):
     """The scene again with every mesh thinned to about `ratio` of its triangles (Blender's
     collapse decimation), node names, pivots and materials unchanged: the stand-in the game
-    draws for a model seen from afar. Call after export(): the modifiers stay on."""
+    draws for a model seen from afar. Call after export(): the modifiers stay on, and a later
+    call sets their ratio again (each copy is thinned from the full model)."""
     for obj in bpy.data.objects:
         if obj.type == "MESH":
-            mod = obj.modifiers.new("lower_detail", "DECIMATE")
+            mod = obj.modifiers.get("lower_detail") or obj.modifiers.new("lower_detail", "DECIMATE")
             mod.decimate_type = "COLLAPSE"
             mod.ratio = ratio
             mod.use_collapse_triangulate = True
