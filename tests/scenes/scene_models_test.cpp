@@ -266,7 +266,10 @@ TEST_F(ModelScenes, RaceBikesAndRidersHaveFarStandInsInTheirOwnPaint) {
 // At the lowest quality level the race's bikes and riders are built from the light copies
 // (with the same far stand-ins); at the others, and in the garage, from the full models.
 TEST_F(ModelScenes, TheLowestQualityLevelRacesTheLightCopiesOfTheModels) {
-  const int before = engine::QualitySettings::GetQualityLevel();
+  struct KeepLevel {
+    int level = engine::QualitySettings::GetQualityLevel();
+    ~KeepLevel() { engine::QualitySettings::SetQualityLevel(level); }
+  } keep;
   auto trianglesOf = [](const std::string& file, const char* node) {
     auto model = engine::SharedModel(file);
     const engine::ModelNode* n = model ? model->FindNode(node) : nullptr;
@@ -295,7 +298,6 @@ TEST_F(ModelScenes, TheLowestQualityLevelRacesTheLightCopiesOfTheModels) {
   BuildBikeModel(shown, 0, engine::Color::white());
   EXPECT_EQ(shown.transform().Find("Model/Frame")->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount(),
             trianglesOf(BikeModelFile(0), "Frame"));
-  engine::QualitySettings::SetQualityLevel(before);
 }
 
 TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
