@@ -125,12 +125,22 @@ void DynamicsWorld::updateAabbs() {
     });
     inWorldOrder_ = true;
   }
+  auto& broadphase = static_cast<Broadphase&>(*getBroadphase());
   for (btCollisionObject* o : movers_) {
     if (!o->isActive()) continue;
     auto* record = static_cast<Record*>(o->getUserPointer());
-    if (o->isStaticOrKinematicObject() && record && !record->boundsStale) continue;
-    if (record) record->boundsStale = false;
+    if (!record) {
+      updateSingleAabb(o);
+      continue;
+    }
+    if (o->isStaticOrKinematicObject() && !record->boundsStale) continue;
+    record->boundsStale = false;
+    if (record->keptBounds.StillHold(*o)) {
+      broadphase.RefreshUnchanged(o->getBroadphaseHandle(), getDispatcher());
+      continue;
+    }
     updateSingleAabb(o);
+    record->keptBounds.Note(*o);
   }
 }
 
