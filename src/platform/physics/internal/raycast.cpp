@@ -176,6 +176,49 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   return true;
 }
 
+void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, const Vector3* directions, size_t count,
+                             RaycastHit* hits, bool* found) {
+  std::fill(found, found + count, false);
+  if (count == 0) return;
+  if (Physics::autoSyncTransforms) SyncTransforms();
+  else Flush();
+  std::vector<BatchRay>& rays = batchRays_;
+  rays.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  for (size_t i = 0; i < count; ++i) {
+    BatchRay r{rules, {}, {}, 0, i};
+    r.query.origin = origins[i];
+    r.query.direction = directions[i];
+    if (!Prepare(r.query, r.from, r.to, r.length)) continue;
+    lo.setMin(r.from);
+    lo.setMin(r.to);
+    hi.setMax(r.from);
+    hi.setMax(r.to);
+    rays.push_back(r);
+  }
+  if (rays.empty()) return;
+  const bool gathered = bt_->broadphase.LeavesForRays(lo, hi, batchLeaves_);
+  for (const BatchRay& r : rays) {
+    RayCollector collector(r.query, r.from, r.to, r.length, false);
+    BroadphaseRay walk(r.from, r.to, collector);
+    if (!gathered) {
+      bt_->broadphase.CastRay(r.from, r.to, walk);
+    } else {
+      // The leaves this ray's walk would reach, in its order: those whose own box it meets.
+      for (const btDbvtNode* leaf : batchLeaves_) {
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar entry = 1;
+        if (!btRayAabb2(r.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, walk.m_lambda_max)) continue;
+        walk.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+      }
+    }
+    RayIntoStaticTriggers(r.from, r.to, collector);
+    if (collector.hits().empty()) continue;
+    hits[r.index] = collector.hits().front();
+    found[r.index] = true;
+  }
+}
+
 std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
   if (Physics::autoSyncTransforms) SyncTransforms();
   else Flush();

@@ -249,6 +249,14 @@ class Simulation {
   std::vector<BodyEntry*> order_;          // scratch: bodies by depth
   std::vector<ColliderEntry*> nearTriggers_;  // scratch
   std::vector<Mover> movers_;                 // scratch
+  std::vector<const btDbvtNode*> batchLeaves_;  // scratch for RaycastEach
+  struct BatchRay {
+    RaycastQuery query;
+    btVector3 from, to;
+    float length;
+    size_t index;
+  };
+  std::vector<BatchRay> batchRays_;             // scratch for RaycastEach
   std::vector<PartOverlap> overlapParts_;     // scratch
 };
 
