@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/island_passes.h"
 #include "platform/physics/internal/shape_factory.h"
 #include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/rigidbody.h"
@@ -116,17 +117,36 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
   ++fixedVersion_;
 }
 
-void DynamicsWorld::updateAabbs() {
-  // In the world's own order, as Bullet's pass goes: the order bounds change in is the
-  // order pairs are made in.
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(*this);
+}
+
+const std::vector<btCollisionObject*>& DynamicsWorld::MoversInWorldOrder() {
   if (!inWorldOrder_) {
     std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
       return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });
     inWorldOrder_ = true;
   }
-  auto& broadphase = static_cast<Broadphase&>(*getBroadphase());
+  return movers_;
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   for (btCollisionObject* o : movers_) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+}
+
+void DynamicsWorld::updateAabbs() {
+  // In the world's own order, as Bullet's pass goes: the order bounds change in is the
+  // order pairs are made in.
+  auto& broadphase = static_cast<Broadphase&>(*getBroadphase());
+  for (btCollisionObject* o : MoversInWorldOrder()) {
     if (!o->isActive()) continue;
     auto* record = static_cast<Record*>(o->getUserPointer());
     if (!record) {
@@ -145,12 +165,16 @@ void DynamicsWorld::updateAabbs() {
 }
 
 void DynamicsWorld::Track(btCollisionObject* o) {
+  ++changes_;
   // Still objects (no body, not kinematic) never move: Bullet keeps them asleep.
   if (o->isStaticObject() && !o->isKinematicObject() && !btRigidBody::upcast(o)) return;
   if (std::find(movers_.begin(), movers_.end(), o) == movers_.end()) movers_.push_back(o);
 }
 
-void DynamicsWorld::Untrack(btCollisionObject* o) { movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end()); }
+void DynamicsWorld::Untrack(btCollisionObject* o) {
+  ++changes_;
+  movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end());
+}
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);

@@ -95,8 +95,16 @@ class Broadphase final : public bt32BitAxisSweep3 {
 // only move when the simulation places them.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // With the island passes of island_passes.h in place of Bullet's.
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
   void updateAabbs() override;
+  // Kinematic bodies note their motion as Bullet's pass does, found among movers_.
+  void saveKinematicState(btScalar timeStep) override;
+  // Every object but the plain still ones, in the world's order.
+  const std::vector<btCollisionObject*>& MoversInWorldOrder();
+  // Objects added and removed so far.
+  unsigned long long changes() const { return changes_; }
   // Kept in step with movers_, the objects that can move (a track's hundreds of still ones
   // are never looked at).
   void addCollisionObject(btCollisionObject* o, int group, int mask) override;
@@ -112,6 +120,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Whether movers_ is in the world's order: an object added goes last in both, but a
   // removal moves the world's last object into the gap.
   bool inWorldOrder_ = true;
+  unsigned long long changes_ = 0;
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
