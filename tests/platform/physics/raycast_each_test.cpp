@@ -51,6 +51,9 @@ TEST_F(PhysicsTest, RaysCastTogetherAnswerAsEachAlone) {
       if (i % 2) Body(crate, false).SetVelocity({0, 0, 1});
     }
     Box(Object("Gate", {2, 1, 2}), {6, 2, 0.5f}, true);
+    // Enough still props for the broadphase to settle them apart from what moves.
+    for (int i = 0; i < 80; ++i)
+      Box(Object("Post", {-8.2f + 0.25f * i, 0.5f, -7 + 0.2f * i}), {0.3f, 1.2f, 0.3f});
   });
   const Vector3 down = Vector3::down();
   int hits = 0;
@@ -99,7 +102,7 @@ TEST_F(PhysicsTest, RaysCastTogetherAnswerAsEachAlone) {
     }
   }
   EXPECT_GT(hits, 300);
-  EXPECT_EQ(met, (std::set<std::string>{"Crate", "Frame", "Gate", "Kick", "Road"})) << "what the rays met";
+  EXPECT_EQ(met, (std::set<std::string>{"Crate", "Frame", "Gate", "Kick", "Post", "Road"})) << "what the rays met";
   Physics::RaycastEach(nullptr, nullptr, 0, nullptr, nullptr);  // nothing to cast
 }
 

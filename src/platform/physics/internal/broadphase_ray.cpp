@@ -74,7 +74,10 @@ bool Broadphase::LeavesForRays(const btVector3& lo, const btVector3& hi, std::ve
       }
     }
   }
-  out.insert(out.end(), near->begin(), near->end());
+  // The kept still leaves reach well past the rays: only those near them are worth each
+  // ray's test.
+  for (const btDbvtNode* leaf : *near)
+    if (Intersect(leaf->volume, around)) out.push_back(leaf);
   return true;
 }
 

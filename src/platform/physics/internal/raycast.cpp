@@ -67,7 +67,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     if (!all_) {
       m_closestHitFraction = r.m_hitFraction;
-      hits_.assign(1, hit);
+      nearest_ = hit;
+      found_ = true;
       return m_closestHitFraction;
     }
     // One hit per collider: the nearest.
@@ -77,7 +78,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
-  std::vector<RaycastHit>& hits() { return hits_; }
+  std::vector<RaycastHit>& hits() { return hits_; }  // every collider's nearest, when all are asked for
+  const RaycastHit* nearest() const { return found_ ? &nearest_ : nullptr; }  // else the nearest of all
   bool wantsTriggers() const { return query_.hitTriggers; }
 
   bool Accepts(const ColliderEntry& e) const {
@@ -96,6 +98,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   float length_;
   bool all_;
   std::vector<RaycastHit> hits_;
+  RaycastHit nearest_;
+  bool found_ = false;
 };
 
 // Bullet's world ray test, step for step (the same objects in the broadphase's order, each
@@ -171,8 +175,8 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   BroadphaseRay walk(from, to, collector);
   bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
-  if (collector.hits().empty()) return false;
-  if (hit) *hit = collector.hits().front();
+  if (!collector.nearest()) return false;
+  if (hit) *hit = *collector.nearest();
   return true;
 }
 
@@ -213,8 +217,8 @@ void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, 
       }
     }
     RayIntoStaticTriggers(r.from, r.to, collector);
-    if (collector.hits().empty()) continue;
-    hits[r.index] = collector.hits().front();
+    if (!collector.nearest()) continue;
+    hits[r.index] = *collector.nearest();
     found[r.index] = true;
   }
 }
