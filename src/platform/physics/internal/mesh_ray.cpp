@@ -49,26 +49,30 @@ void MeshRayLeaves::Visit(const btQuantizedBvhNode& leaf, btTriangleCallback& ca
 }
 
 bool WalkRayLeaves(const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache, const btVector3& from, const btVector3& to,
-                   btTriangleCallback& callback) {
+                   btTriangleCallback& callback, const void* asker) {
   const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(mesh).getOptimizedBvh();
   if (!bvh) return false;
   const MeshRayLeaves ray(mesh, from, to);
   bool walked = false;
   // A node's boxes hold its children's, so a leaf whose own box the ray meets is one the walk
   // from the root reaches.
-  cache.ForEachLeafIn(*bvh, ray.lo(), ray.hi(), walked, [&](const btQuantizedBvhNode& leaf) {
-    ray.Visit(leaf, callback);
-    return false;
-  });
+  cache.ForEachLeafIn(
+      *bvh, ray.lo(), ray.hi(), walked,
+      [&](const btQuantizedBvhNode& leaf) {
+        ray.Visit(leaf, callback);
+        return false;
+      },
+      asker);
   return walked;
 }
 
 bool RayAgainstMesh(const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache,
-                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                    const void* asker) {
   const btTransform toObject = object.getWorldTransform().inverse();
   const btVector3 localFrom = toObject * from, localTo = toObject * to;
   MeshRayReport report(localFrom, localTo, object, result);
-  return WalkRayLeaves(mesh, cache, localFrom, localTo, report);
+  return WalkRayLeaves(mesh, cache, localFrom, localTo, report, asker);
 }
 
 }  // namespace engine::physics_internal

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/internal/bullet_math.h"
@@ -122,16 +123,25 @@ class BroadphaseRay final : public btBroadphaseRayCallback {
     m_lambda_max = direction.dot(to - from);
   }
 
+  // Names the ray to the meshes' kept leaves when it is cast again and again; null for none.
+  const void* asker = nullptr;
+
   bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    if (done()) return false;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result_.needsCollision(o->getBroadphaseHandle())) return true;
-    if (MeshShapeData* mesh = SharedMeshOf(*o->getCollisionShape()))
-      if (RayAgainstMesh(*o, static_cast<const btBvhTriangleMeshShape&>(*o->getCollisionShape()), mesh->rayLeafCache, from_,
-                         to_, result_))
-        return true;
-    btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, o, o->getCollisionShape(), o->getWorldTransform(), result_);
+    Test(*o);
     return true;
+  }
+
+  bool done() const { return result_.m_closestHitFraction == btScalar(0); }  // nothing can come nearer
+  // The ray against an object it may hit.
+  void Test(btCollisionObject& o) {
+    if (MeshShapeData* mesh = SharedMeshOf(*o.getCollisionShape()))
+      if (RayAgainstMesh(o, static_cast<const btBvhTriangleMeshShape&>(*o.getCollisionShape()), mesh->rayLeafCache, from_,
+                         to_, result_, asker))
+        return;
+    btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, &o, o.getCollisionShape(), o.getWorldTransform(), result_);
   }
 
  private:
@@ -202,18 +212,26 @@ void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, 
   }
   if (rays.empty()) return;
   const bool gathered = bt_->broadphase.LeavesForRays(lo, hi, batchLeaves_);
+  // Whether the rays may hit each leaf's object: the same for all of them, asked once.
+  enum : signed char { kUnasked = -1, kNo = 0, kYes = 1 };
+  batchMayHit_.assign(batchLeaves_.size(), kUnasked);
   for (const BatchRay& r : rays) {
     RayCollector collector(r.query, r.from, r.to, r.length, false);
     BroadphaseRay walk(r.from, r.to, collector);
+    // The same caller's ray of the same place in its list, step after step: a wheel's.
+    if (rules.skip) walk.asker = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rules.skip) + 64 * (r.index + 1));
     if (!gathered) {
       bt_->broadphase.CastRay(r.from, r.to, walk);
     } else {
       // The leaves this ray's walk would reach, in its order: those whose own box it meets.
-      for (const btDbvtNode* leaf : batchLeaves_) {
+      for (size_t k = 0; k < batchLeaves_.size() && !walk.done(); ++k) {
+        const btDbvtNode* leaf = batchLeaves_[k];
         const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar entry = 1;
         if (!btRayAabb2(r.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, walk.m_lambda_max)) continue;
-        walk.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+        auto* o = static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (batchMayHit_[k] == kUnasked) batchMayHit_[k] = collector.needsCollision(o->getBroadphaseHandle()) ? kYes : kNo;
+        if (batchMayHit_[k] == kYes) walk.Test(*o);
       }
     }
     RayIntoStaticTriggers(r.from, r.to, collector);

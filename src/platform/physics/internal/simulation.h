@@ -259,6 +259,7 @@ class Simulation {
   std::vector<ColliderEntry*> nearTriggers_;  // scratch
   std::vector<Mover> movers_;                 // scratch
   std::vector<const btDbvtNode*> batchLeaves_;  // scratch for RaycastEach
+  std::vector<signed char> batchMayHit_;        // scratch for RaycastEach
   struct BatchRay {
     RaycastQuery query;
     btVector3 from, to;
