@@ -225,6 +225,7 @@ void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, 
     } else {
       // The leaves this ray's walk would reach, in its order: those whose own box it meets.
       for (size_t k = 0; k < batchLeaves_.size() && !walk.done(); ++k) {
+        if (batchMayHit_[k] == kNo) continue;  // the caster's own bike, say: no ray tests it
         const btDbvtNode* leaf = batchLeaves_[k];
         const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar entry = 1;
