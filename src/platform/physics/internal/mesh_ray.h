@@ -4,8 +4,6 @@
 // root for each costs far more than the one or two triangles it finds. The leaves are the
 // ones Bullet's walk reaches, in its order, handed to the same triangle test, so the hits
 // are the same to the bit.
-#include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 namespace engine::physics_internal {
@@ -19,37 +17,6 @@ class MeshLeafCache;
 // the box of leaves that answered it last time.
 bool WalkRayLeaves(const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache, const btVector3& from, const btVector3& to,
                    btTriangleCallback& callback, const void* asker = nullptr);
-
-// One ray's test of a mesh's leaves, set up once: the box to quantize for the tree, and the
-// slab test and triangle handed on for each leaf, as WalkRayLeaves does them.
-class MeshRayLeaves {
- public:
-  MeshRayLeaves(const btBvhTriangleMeshShape& mesh, const btVector3& from, const btVector3& to);
-  const btVector3& lo() const { return lo_; }
-  const btVector3& hi() const { return hi_; }
-  // Hands the leaf's triangle to `callback` when the ray meets the leaf's box.
-  void Visit(const btQuantizedBvhNode& leaf, btTriangleCallback& callback) const;
-
- private:
-  const btOptimizedBvh& bvh_;
-  const btStridingMeshInterface& triangles_;
-  btVector3 from_, inverse_, lo_, hi_;
-  unsigned sign_[3];
-  btScalar lambdaMax_;
-};
-
-// Bullet's reporting of a mesh's triangle hits on `object` to a world ray's result, for a
-// ray given in the mesh's frame.
-class MeshRayReport final : public btTriangleRaycastCallback {
- public:
-  MeshRayReport(const btVector3& from, const btVector3& to, const btCollisionObject& object,
-                btCollisionWorld::RayResultCallback& result);
-  btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int triangle) override;
-
- private:
-  const btCollisionObject& object_;
-  btCollisionWorld::RayResultCallback& result_;
-};
 
 // Casts the world ray from..to at a mesh object and reports what it hits to `result`, as
 // Bullet's ray test of that one object does. False, with nothing reported, as above.
