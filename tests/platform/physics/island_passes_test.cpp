@@ -1,7 +1,8 @@
-// The step's island passes over moving objects only, against Bullet's own passes over every
-// object: boxes falling into stacks and going to sleep beside still scenery and kinematic
-// objects, with objects of each kind coming and going, leave every object's island fields,
-// activation, motion and placement the same to the bit.
+// The step's island passes over moving objects only, and its swept-contact pass cut short
+// while no body asks for one, against Bullet's own passes: boxes falling into stacks and
+// going to sleep beside still scenery and kinematic objects, with objects of each kind coming
+// and going, leave every object's island fields, activation, motion and placement the same
+// to the bit.
 #include <gtest/gtest.h>
 
 #include <btBulletDynamicsCommon.h>

@@ -101,6 +101,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void updateAabbs() override;
   // Kinematic bodies note their motion as Bullet's pass does, found among movers_.
   void saveKinematicState(btScalar timeStep) override;
+  // While no body asks for swept contacts (none has a motion threshold), Bullet's pass only
+  // resets each body's hit fraction: the motion it predicts for the test goes unused.
+  void createPredictiveContacts(btScalar timeStep) override;
   // Every object but the plain still ones, in the world's order.
   const std::vector<btCollisionObject*>& MoversInWorldOrder();
   // Objects added and removed so far.
