@@ -166,31 +166,12 @@ void MeshCache::EnsureEdges(MeshShapeData& data) {
 namespace {
 
 // A mesh shape that gets its tree when a contact or an overlap test first asks for triangles.
-// Its triangles near a box come from the leaves the mesh keeps near recent contacts: a bike's
-// boxes ask for the road's triangles under them every step, and the tree's walk from the
-// root costs more than the few triangles it finds. The kept leaves are those the walk finds,
-// in its order, each triangle read as Bullet reads it, so the contacts are the same.
 class TreeOnDemandShape final : public btBvhTriangleMeshShape {
  public:
   explicit TreeOnDemandShape(MeshShapeData& data) : btBvhTriangleMeshShape(data.array.get(), true, false), data_(data) {}
   void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin, const btVector3& aabbMax) const override {
     MeshCache::EnsureTree(data_, *const_cast<TreeOnDemandShape*>(this));
-    const btOptimizedBvh* bvh = const_cast<TreeOnDemandShape*>(this)->getOptimizedBvh();
-    bool walked = false;
-    if (bvh && data_.tree && bvh == data_.tree->getOptimizedBvh()) {
-      const btStridingMeshInterface& triangles = *getMeshInterface();
-      btVector3 corner[3];
-      // The callback stands for one pair of shapes, asking again each step.
-      data_.contactLeafCache.ForEachLeafIn(
-          *bvh, aabbMin, aabbMax, walked,
-          [&](const btQuantizedBvhNode& leaf) {
-            LeafTriangle(triangles, leaf, corner);
-            callback->processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
-            return false;
-          },
-          callback);
-    }
-    if (!walked) btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
+    btBvhTriangleMeshShape::processAllTriangles(callback, aabbMin, aabbMax);
   }
 
  private:

@@ -46,9 +46,6 @@ struct MeshShapeData {
   MeshLeafCache leafCache{2.5f};
   // A wheel's ray is thin and moves along the road: a longer box lasts it more steps.
   MeshLeafCache rayLeafCache{2.5f};
-  // Where solid shapes have asked for the triangles they may touch (a bike's boxes on the
-  // road, every step).
-  MeshLeafCache contactLeafCache{2.5f};
 };
 
 class MeshCache {
