@@ -183,6 +183,8 @@ void DynamicsWorld::Track(btCollisionObject* o) {
 
 void DynamicsWorld::Untrack(btCollisionObject* o) {
   ++changes_;
+  // Back in the world it gets a proxy anew, maybe with a new shape where the old one was.
+  if (auto* record = static_cast<Record*>(o->getUserPointer())) record->keptBounds.Forget();
   movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end());
 }
 
