@@ -52,6 +52,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   controller_ = std::move(controller);
   broken_.clear();
   warned_.clear();
+  looksDue_ = true;
   if (controller_) {
     std::string where = World::current().PathOf(gameObject());
     for (const std::string& problem : controller_->Validate())
@@ -81,6 +82,7 @@ bool Animator::Usable(const AnimatorTransition& t) const {
 
 void Animator::ResetToDefaults() {
   params_.clear();
+  looksDue_ = true;
   current_.clear();
   previous_.clear();
   stateTime_ = 0;
@@ -255,11 +257,27 @@ bool Animator::FireEvents(const AnimatorState& s, double from, double to) {
   return true;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it == params_.end()) return false;
-    const Param& p = it->second;
+void Animator::PrepareLooks() {
+  const auto& transitions = controller_->transitions();
+  looks_.resize(transitions.size());
+  for (size_t k = 0; k < transitions.size(); ++k) {
+    const AnimatorTransition& t = transitions[k];
+    TransitionLook& look = looks_[k];
+    look.broken = broken_.count(&t) != 0;
+    look.params.clear();
+    for (const auto& c : t.conditions) {
+      auto it = params_.find(c.parameter);
+      look.params.push_back(it == params_.end() ? nullptr : &it->second);
+    }
+  }
+  looksDue_ = false;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const TransitionLook& look) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    if (!look.params[k]) return false;
+    const Param& p = *look.params[k];
     using M = AnimatorConditionMode;
     bool isInt = p.type == AnimatorControllerParameterType::Int;
     float v = isInt ? static_cast<float>(p.i) : p.f;
@@ -299,15 +317,22 @@ bool Animator::TryTransitions(const AnimatorState* s, double from, double to) {
     Enter(t.to, 0, t.duration);
     return true;
   };
-  for (const auto& t : controller_->transitions()) {
-    if (!t.from.empty() || broken_.count(&t)) continue;
+  const auto& transitions = controller_->transitions();
+  // A transition added to the controller since, or one whose conditions grew, is looked at afresh.
+  bool due = looksDue_ || looks_.size() != transitions.size();
+  for (size_t k = 0; !due && k < transitions.size(); ++k) due = looks_[k].params.size() != transitions[k].conditions.size();
+  if (due) PrepareLooks();
+  for (size_t k = 0; k < transitions.size(); ++k) {
+    const AnimatorTransition& t = transitions[k];
+    if (!t.from.empty() || looks_[k].broken) continue;
     if (t.to == current_ && !t.canTransitionToSelf) continue;
-    if (ConditionsHold(t)) return take(t);
+    if (ConditionsHold(t, looks_[k])) return take(t);
   }
   if (!s) return false;
-  for (const auto& t : controller_->transitions()) {
-    if (t.from != current_ || broken_.count(&t)) continue;
-    if (!ConditionsHold(t)) continue;
+  for (size_t k = 0; k < transitions.size(); ++k) {
+    const AnimatorTransition& t = transitions[k];
+    if (t.from != current_ || looks_[k].broken) continue;
+    if (!ConditionsHold(t, looks_[k])) continue;
     if (t.hasExitTime && !ExitTimeReached(t, *s, from, to)) continue;
     return take(t);
   }

@@ -129,7 +129,8 @@ class Animator : public Component {
   void ResetToDefaults();
   void Enter(const std::string& state, float normalizedTime, float fade);
   bool FireEvents(const AnimatorState& s, double from, double to);
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  struct TransitionLook;
+  bool ConditionsHold(const AnimatorTransition& t, const TransitionLook& look) const;
   bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double from, double to) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   bool TryTransitions(const AnimatorState* s, double from, double to);
@@ -151,6 +152,16 @@ class Animator : public Component {
   // a pass started from inside one makes its own.
   std::vector<Component*> ikReceivers_;
   std::set<const AnimatorTransition*> broken_;
+  // Each transition of the controller, by its index: whether it is broken and the parameters
+  // its conditions read (null: none of that name). Looked at by every animator every frame,
+  // so worked out once; the parameters' places hold until ResetToDefaults makes them again.
+  struct TransitionLook {
+    bool broken = false;
+    std::vector<const Param*> params;
+  };
+  std::vector<TransitionLook> looks_;
+  bool looksDue_ = true;
+  void PrepareLooks();
   mutable std::set<std::string> warned_;
 };
 

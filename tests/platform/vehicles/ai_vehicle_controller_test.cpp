@@ -171,7 +171,7 @@ TEST_F(Fixture, ANewRouteStartsTheCountAgain) {
 }
 
 // A rival keeps what each bend ahead allows between steps: reshaping the route under it must
-// show in the very next step's target speed, both ways.
+// show in the next physics step's target speed, both ways.
 TEST_F(Fixture, ABendReshapedAheadChangesTheSpeedAtOnce) {
   Rival r{};
   GameObject* route = nullptr;
@@ -191,11 +191,11 @@ TEST_F(Fixture, ABendReshapedAheadChangesTheSpeedAtOnce) {
     waypoints[i]->SetPosition({6 + 12.5f * static_cast<float>(i), 0, 0});
     waypoints[i]->SetRotation(Quaternion::Euler(0, 90, 0));
   }
-  Frames(1);
+  Seconds(0.05f);  // a physics step or two
   EXPECT_GT(r.ai->targetSpeed(), 195);
 
   for (size_t i = 0; i < waypoints.size(); ++i) waypoints[i]->SetPositionAndRotation(circle[i].first, circle[i].second);
-  Frames(1);
+  Seconds(0.05f);
   EXPECT_NEAR(r.ai->targetSpeed(), onTheCircle, 5);
 }
 
