@@ -92,15 +92,15 @@ void StartPanel(MenuScript& menu, Transform& canvas) {
   menu.GarageButtons = &Bound(&menu, "Garage", s, "GARAGE", "GarageBtn", {0, -10}).gameObject();
   Bound(&menu, "Settings", s, "SETTINGS", "SettingsButton", {0, -100});
   Bound(&menu, "Quit", s, "QUIT", "QuitButton", {0, -190});
-  Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290}, {300, 64});
-  Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290}, {300, 64});
-  Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290}, {300, 64});
+  Bound(&menu, "DailyReward", s, "DAILY REWARD", "DailyRewardBtn", {-440, -290});
+  Bound(&menu, "Policy", s, "PRIVACY", "PolicyMenu", {0, -290});
+  Bound(&menu, "Rate", s, "RATE US", "RateButton", {440, -290});
   // The other ways into a race: the mode screen and the practice grid.
   SceneButton(s, "Modes", "MODES", "1_BikeSelection", {-220, -190});
   SceneButton(s, "Practice", "PRACTICE", "menu", {220, -190});
   SoundToggleButton(menu, s);
   // FREE COINS is bound by the menu's offers (main_menu_offers.cpp).
-  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290}, {300, 64});
+  Bound(nullptr, "FreeCoins", s, "FREE COINS", "", {440, -290});
   menu.Starting = &starting;
 }
 

@@ -42,7 +42,7 @@ void AddMoreGames(engine::Transform& canvas, engine::Transform& startPanel) {
   Bound(&host, "Close", panel.transform(), "CLOSE", "CancelMoreGames", {0, -290}, {260, 64});
   panel.SetActive(false);
   host.AdsPanel = &panel;
-  host.moreGamesButton = &Bound(&host, "MoreGames", startPanel, "MORE GAMES", "MoreGamesClicked", {-440, 90}, {300, 64}).gameObject();
+  host.moreGamesButton = &Bound(&host, "MoreGames", startPanel, "MORE GAMES", "MoreGamesClicked", {-440, 90}).gameObject();
 }
 
 }  // namespace game

@@ -30,21 +30,37 @@ namespace {
 using Item = FlowLayout::Item;
 using Row = FlowLayout::Row;
 
+bool JoinsRun(const Item& previous, const Item& it) {
+  return it.interactive && previous.interactive && it.size == previous.size;
+}
+
+// How many of a run's `left` items go on its next row. A run that would end on one button
+// alone under full rows of three or more moves one down, so its last two rows hold two each
+// and the odd one out does not sit on its own (ten buttons in threes: 3, 3, 2, 2).
+size_t NextRowCount(size_t left, int columns) {
+  const size_t cols = static_cast<size_t>(columns);
+  if (cols >= 3 && left == cols + 1) return cols - 1;
+  return std::min(left, cols);
+}
+
 // Rows are runs of consecutive items: each keeps where its run starts and how long it is.
 void BuildRows(const std::vector<Item>& items, int columns, const Vector2& spacing, std::vector<Row>& rows) {
   rows.clear();
-  const Item* previous = nullptr;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Item& it = items[i];
-    bool joins = previous && it.interactive && previous->interactive && it.size == previous->size &&
-                 static_cast<int>(rows.back().count) < columns;
-    if (!joins) rows.push_back({i, 0, 0, 0, false});
-    Row& r = rows.back();
-    r.width += (r.count == 0 ? 0 : spacing.x) + it.size.x;
-    r.height = std::max(r.height, it.size.y);
-    r.interactive = r.interactive || it.interactive;
-    ++r.count;
-    previous = &it;
+  for (size_t start = 0; start < items.size();) {
+    size_t end = start + 1;
+    while (end < items.size() && JoinsRun(items[end - 1], items[end])) ++end;
+    for (size_t first = start; first < end;) {
+      const size_t count = NextRowCount(end - first, columns);
+      Row r{first, count, 0, 0, false};
+      for (size_t i = first; i < first + count; ++i) {
+        r.width += (i == first ? 0 : spacing.x) + items[i].size.x;
+        r.height = std::max(r.height, items[i].size.y);
+        r.interactive = r.interactive || items[i].interactive;
+      }
+      rows.push_back(r);
+      first += count;
+    }
+    start = end;
   }
 }
 

@@ -165,4 +165,37 @@ TEST_F(ScreenFit, AParkedSlidingPanelIsOffEveryScreenAndCoversItWhenIn) {
   }
 }
 
+// A run of buttons wraps into rows of the columns it is given, and never ends on one
+// button alone below full rows of three or more: the last two rows share what is left.
+TEST_F(ScreenFit, ARunOfButtonsEndsOnNoLoneButton) {
+  struct Case {
+    int buttons, columns;
+    std::vector<int> rows;
+  };
+  for (const Case& k : std::vector<Case>{{10, 3, {3, 3, 2, 2}}, {4, 3, {2, 2}}, {5, 4, {3, 2}}, {6, 3, {3, 3}},
+                                         {5, 2, {2, 2, 1}}, {1, 3, {1}}}) {
+    World fresh;
+    Transform& c = Canvas();
+    GameObject& panel = ui::CreatePanel("Panel", c, {0, 0}, {1, 1}, {0, 0}, {0, 0}).gameObject();
+    auto& flow = panel.AddComponent<FlowLayout>();
+    flow.columns = k.columns;
+    flow.spacing = {8, 8};
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < k.buttons; ++i) {
+      const std::string name(1, static_cast<char>('A' + i));
+      buttons.push_back(&ui::CreateButton(name, panel.transform(), name, {0, 0}, {100, 40}).gameObject());
+    }
+    EventSystem::Instance().Layout();
+    std::vector<int> rows;
+    float rowY = 0;
+    for (GameObject* b : buttons) {
+      const float y = ScreenRectOf(*b).y;
+      if (rows.empty() || std::fabs(y - rowY) > 1) rows.push_back(0);
+      rowY = y;
+      ++rows.back();
+    }
+    EXPECT_EQ(rows, k.rows) << k.buttons << " buttons in " << k.columns << " columns";
+  }
+}
+
 }  // namespace
