@@ -90,8 +90,8 @@ void Animator::ResetToDefaults() {
   fresh_ = false;
   if (!controller_) return;
   for (const auto& p : controller_->parameters()) {
-    if (params_.count(p.name)) continue;
-    params_[p.name] = Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
+    if (ParamNamed(p.name)) continue;
+    params_.push_back({p.name, Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}});
   }
   const std::string& d = controller_->defaultState();
   if (!d.empty() && controller_->FindState(d)) Enter(d, 0, 0);
@@ -103,23 +103,23 @@ Animator::Param* Animator::FindParam(const std::string& name, AnimatorController
     if (warn) Warn("no-controller", "no controller is set; parameter '" + name + "' ignored");
     return nullptr;
   }
-  auto it = params_.find(name);
-  if (it == params_.end()) {
+  Param* found = ParamNamed(name);
+  if (!found) {
     if (warn) Warn("missing:" + name, "parameter '" + name + "' does not exist");
     return nullptr;
   }
-  if (it->second.type != want) {
+  if (found->type != want) {
     if (warn)
-      Warn("type:" + name, std::string("parameter '") + name + "' is a " + TypeName(it->second.type) + ", not a " + TypeName(want));
+      Warn("type:" + name, std::string("parameter '") + name + "' is a " + TypeName(found->type) + ", not a " + TypeName(want));
     return nullptr;
   }
-  return &it->second;
+  return found;
 }
 
 const Animator::Param* Animator::FindParam(const std::string& name, AnimatorControllerParameterType want) const {
-  auto it = params_.find(name);
-  if (it == params_.end() || it->second.type != want) return nullptr;
-  return &it->second;
+  const Param* found = ParamNamed(name);
+  if (!found || found->type != want) return nullptr;
+  return found;
 }
 
 void Animator::SetTrigger(const std::string& n) {
@@ -154,7 +154,19 @@ int Animator::GetInteger(const std::string& n) const {
   const Param* p = FindParam(n, AnimatorControllerParameterType::Int);
   return p ? p->i : 0;
 }
-bool Animator::HasParameter(const std::string& n) const { return params_.count(n) != 0; }
+bool Animator::HasParameter(const std::string& n) const { return ParamNamed(n) != nullptr; }
+
+Animator::Param* Animator::ParamNamed(const std::string& name) {
+  for (NamedParam& p : params_)
+    if (p.name == name) return &p.param;
+  return nullptr;
+}
+
+const Animator::Param* Animator::ParamNamed(const std::string& name) const {
+  for (const NamedParam& p : params_)
+    if (p.name == name) return &p.param;
+  return nullptr;
+}
 
 bool Animator::HasState(const std::string& s) const { return controller_ && controller_->FindState(s); }
 
@@ -263,11 +275,11 @@ void Animator::PrepareLooks() {
   for (size_t k = 0; k < transitions.size(); ++k) {
     const AnimatorTransition& t = transitions[k];
     TransitionLook& look = looks_[k];
+    look.transition = &t;
     look.broken = broken_.count(&t) != 0;
     look.params.clear();
     for (const auto& c : t.conditions) {
-      auto it = params_.find(c.parameter);
-      look.params.push_back(it == params_.end() ? nullptr : &it->second);
+      look.params.push_back(ParamNamed(c.parameter));
     }
   }
   looksDue_ = false;
@@ -306,8 +318,8 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, const AnimatorState&
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
   for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it != params_.end() && it->second.type == AnimatorControllerParameterType::Trigger) it->second.b = false;
+    Param* p = ParamNamed(c.parameter);
+    if (p && p->type == AnimatorControllerParameterType::Trigger) p->b = false;
   }
 }
 
@@ -317,22 +329,21 @@ bool Animator::TryTransitions(const AnimatorState* s, double from, double to) {
     Enter(t.to, 0, t.duration);
     return true;
   };
-  const auto& transitions = controller_->transitions();
   // A transition added to the controller since, or one whose conditions grew, is looked at afresh.
-  bool due = looksDue_ || looks_.size() != transitions.size();
-  for (size_t k = 0; !due && k < transitions.size(); ++k) due = looks_[k].params.size() != transitions[k].conditions.size();
+  bool due = looksDue_ || looks_.size() != controller_->transitions().size();
+  for (size_t k = 0; !due && k < looks_.size(); ++k) due = looks_[k].params.size() != looks_[k].transition->conditions.size();
   if (due) PrepareLooks();
-  for (size_t k = 0; k < transitions.size(); ++k) {
-    const AnimatorTransition& t = transitions[k];
-    if (!t.from.empty() || looks_[k].broken) continue;
+  for (const TransitionLook& look : looks_) {
+    const AnimatorTransition& t = *look.transition;
+    if (!t.from.empty() || look.broken) continue;
     if (t.to == current_ && !t.canTransitionToSelf) continue;
-    if (ConditionsHold(t, looks_[k])) return take(t);
+    if (ConditionsHold(t, look)) return take(t);
   }
   if (!s) return false;
-  for (size_t k = 0; k < transitions.size(); ++k) {
-    const AnimatorTransition& t = transitions[k];
-    if (t.from != current_ || looks_[k].broken) continue;
-    if (!ConditionsHold(t, looks_[k])) continue;
+  for (const TransitionLook& look : looks_) {
+    const AnimatorTransition& t = *look.transition;
+    if (t.from != current_ || look.broken) continue;
+    if (!ConditionsHold(t, look)) continue;
     if (t.hasExitTime && !ExitTimeReached(t, *s, from, to)) continue;
     return take(t);
   }

@@ -137,7 +137,15 @@ class Animator : public Component {
   bool Usable(const AnimatorTransition& t) const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::map<std::string, Param> params_;
+  // By name, in the controller's order: a controller has a handful, asked for by name several
+  // times a frame, which a look along a short list answers sooner than a tree.
+  struct NamedParam {
+    std::string name;
+    Param param;
+  };
+  std::vector<NamedParam> params_;
+  Param* ParamNamed(const std::string& name);
+  const Param* ParamNamed(const std::string& name) const;
   std::string current_;
   double stateTime_ = 0;       // seconds into the current state
   std::string previous_;
@@ -156,6 +164,7 @@ class Animator : public Component {
   // its conditions read (null: none of that name). Looked at by every animator every frame,
   // so worked out once; the parameters' places hold until ResetToDefaults makes them again.
   struct TransitionLook {
+    const AnimatorTransition* transition = nullptr;
     bool broken = false;
     std::vector<const Param*> params;
   };
