@@ -17,6 +17,28 @@ namespace engine::physics_internal {
 // vertices times the mesh's scaling.
 void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]);
 
+// The same triangles for many leaves of one mesh, its arrays looked up once rather than per
+// leaf (a query over a road reads several).
+class LeafTriangleReader {
+ public:
+  explicit LeafTriangleReader(const btStridingMeshInterface& mesh) : mesh_(mesh), scaling_(mesh.getScaling()) {}
+  ~LeafTriangleReader() {
+    if (part_ >= 0) mesh_.unLockReadOnlyVertexBase(part_);
+  }
+  LeafTriangleReader(const LeafTriangleReader&) = delete;
+  LeafTriangleReader& operator=(const LeafTriangleReader&) = delete;
+  void Read(const btQuantizedBvhNode& leaf, btVector3 out[3]);
+
+ private:
+  const btStridingMeshInterface& mesh_;
+  btVector3 scaling_;
+  int part_ = -1;  // the part whose arrays are locked
+  const unsigned char* vertexBase_ = nullptr;
+  const unsigned char* indexBase_ = nullptr;
+  int stride_ = 0, indexStride_ = 0;
+  PHY_ScalarType vertexType_ = PHY_FLOAT, indexType_ = PHY_INTEGER;
+};
+
 class MeshLeafCache {
  public:
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
