@@ -57,7 +57,7 @@ class MeshLeafCache {
                  const void* asker = nullptr);
 
   // Boxes kept per mesh; the one unused longest makes room.
-  static constexpr size_t kBoxes = 24;
+  static constexpr size_t kBoxes = 12;
   // How far a kept box reaches past the query that made it, metres, unless told otherwise.
   static constexpr btScalar kReach = 1.0f;
   explicit MeshLeafCache(btScalar reach = kReach) : reach_(reach) {}
