@@ -56,8 +56,9 @@ class MeshLeafCache {
   bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
                  const void* asker = nullptr);
 
-  // Boxes kept per mesh; the one unused longest makes room.
-  static constexpr size_t kBoxes = 12;
+  // Boxes kept per mesh; the one unused longest makes room. Few: a query that its last box
+  // does not hold looks through them all, and making a new box costs little more.
+  static constexpr size_t kBoxes = 8;
   // How far a kept box reaches past the query that made it, metres, unless told otherwise.
   static constexpr btScalar kReach = 1.0f;
   explicit MeshLeafCache(btScalar reach = kReach) : reach_(reach) {}
