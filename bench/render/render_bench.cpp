@@ -108,7 +108,13 @@ void BM_RaceFrames(benchmark::State& state) {
     app::AutoplaySettings settings;
     settings.level = kLevel;
     app::AutoplaySession session(runtime->world(), settings);
-    if (!session.ReachMainMenu(error) || !session.LoadRace(error)) {
+    if (!session.ReachMainMenu(error)) {
+      state.SkipWithError(("race: " + error).c_str());
+      return;
+    }
+    // As a player's setting: the race is built for the level (its models' copies).
+    engine::QualitySettings::SetQualityLevel(quality);
+    if (!session.LoadRace(error)) {
       state.SkipWithError(("race: " + error).c_str());
       return;
     }

@@ -51,6 +51,12 @@ Autopilot::Autopilot(const std::vector<Vector3>& route, const engine::BikeChassi
     }
     curvature_[static_cast<size_t>(i)] = sum / static_cast<float>(count);
   }
+  cornerSpeed_.assign(static_cast<size_t>(n), 0.0f);
+  legLength_.assign(static_cast<size_t>(n), 0.0f);
+  for (int j = 0; j < n; ++j) {
+    cornerSpeed_[static_cast<size_t>(j)] = std::sqrt(settings_.cornerGrip / std::max(curvature_[static_cast<size_t>(j)], 1e-5f));
+    legLength_[static_cast<size_t>(j)] = FlatLength(route_[static_cast<size_t>(Wrap(j + 1))] - route_[static_cast<size_t>(j)]);
+  }
 }
 
 int Autopilot::Wrap(int i) const {
@@ -133,10 +139,10 @@ float Autopilot::AllowedSpeed(float speed) const {
   float allowed = kTopSpeed;
   float travelled = FlatLength(route_[static_cast<size_t>(Wrap(index_ + 1))] - lastPosition_);
   for (int k = 1; k < static_cast<int>(route_.size()) && travelled < horizon; ++k) {
-    int j = Wrap(index_ + k);
-    float corner = std::sqrt(settings_.cornerGrip / std::max(curvature_[static_cast<size_t>(j)], 1e-5f));
+    const size_t j = static_cast<size_t>(Wrap(index_ + k));
+    const float corner = cornerSpeed_[j];
     allowed = std::min(allowed, std::sqrt(corner * corner + 2 * settings_.braking * travelled));
-    travelled += FlatLength(route_[static_cast<size_t>(Wrap(j + 1))] - route_[static_cast<size_t>(j)]);
+    travelled += legLength_[j];
   }
   return allowed;
 }

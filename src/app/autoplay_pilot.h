@@ -118,6 +118,9 @@ class Autopilot {
   std::vector<engine::Vector3> route_;
   engine::Vector3 lastPosition_;
   std::vector<float> curvature_;
+  // Per route point, fixed with the route and the settings: the speed its bend allows and the
+  // flat length of the leg on to the next point (AllowedSpeed adds them up every look).
+  std::vector<float> cornerSpeed_, legLength_;
   engine::BikeChassis chassis_;
   PilotSettings settings_;
   int index_ = -1;

@@ -30,7 +30,6 @@ using engine::Time;
 namespace {
 constexpr const char* kRaceScene = "4_Gamplay";
 constexpr const char* kMainMenu = "0_MainMenu";
-constexpr const char* kRoles[] = {"Gas", "Brake", "Left", "Right"};
 // Simulated real seconds the steps without a game-time limit may take.
 constexpr double kStartupLimit = 30;
 constexpr double kLoadLimit = 30;
@@ -164,7 +163,7 @@ void AutoplaySession::BeginRace() {
   raceStart_ = Time::time;
   result_ = "none";
   place_.reset();
-  held_.clear();
+  for (bool& held : held_) held = false;
   phase_ = RacePhase::Countdown;
   nextTrace_ = 0;
   gateLap_ = p->myLap;
@@ -233,10 +232,10 @@ void AutoplaySession::Observe() {
   }
 }
 
-void AutoplaySession::Hold(const char* role, bool down) {
+void AutoplaySession::Hold(HeldRole role, bool down) {
   bool& held = held_[role];
   if (held == down) return;
-  GameObject* button = Button(role);
+  GameObject* button = Button(kHeldRoles[role]);
   if (!button) return;
   auto& events = engine::EventSystem::Instance();
   // A refused press (the button hidden or covered) is tried again next frame; a release
@@ -249,10 +248,10 @@ void AutoplaySession::Hold(const char* role, bool down) {
 }
 
 void AutoplaySession::ReleaseAll() {
-  for (auto& [role, held] : held_)
-    if (held) {
-      if (GameObject* button = Button(role.c_str())) engine::EventSystem::Instance().Release(*button);
-      held = false;
+  for (size_t role = 0; role < std::size(held_); ++role)
+    if (held_[role]) {
+      if (GameObject* button = Button(kHeldRoles[role])) engine::EventSystem::Instance().Release(*button);
+      held_[role] = false;
     }
 }
 
@@ -316,6 +315,10 @@ void AutoplaySession::Act() {
     view.rightValue = valueOf("Right");
     view.dt = Time::deltaTime > 0 ? Time::deltaTime : 1.0f / 60;
     view.riderDown = bike->crashed;
+    view.rivals = std::move(rivalsScratch_);
+    view.rivals.clear();
+    view.rivalVelocities = std::move(rivalVelocitiesScratch_);
+    view.rivalVelocities.clear();
     for (GameObject* rival : p->aiBikes)
       if (rival && rival->activeInHierarchy()) {
         view.rivals.push_back(rival->transform().position());
@@ -327,13 +330,15 @@ void AutoplaySession::Act() {
       view.gate = gate->transform().position();
     }
     want = pilot_->Decide(view);
+    rivalsScratch_ = std::move(view.rivals);
+    rivalVelocitiesScratch_ = std::move(view.rivalVelocities);
   } else {
     want.gas = true;
   }
-  Hold("Gas", want.gas);
-  Hold("Brake", want.brake);
-  Hold("Left", want.left);
-  Hold("Right", want.right);
+  Hold(kGas, want.gas);
+  Hold(kBrake, want.brake);
+  Hold(kLeft, want.left);
+  Hold(kRight, want.right);
   if (want.reset && p->resetbtn) engine::EventSystem::Instance().Click(*p->resetbtn);
   if (want.kickLeft || want.kickRight) Kick(*p, want.kickRight ? "KickRight" : "KickLeft");
 }

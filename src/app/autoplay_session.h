@@ -91,7 +91,10 @@ class AutoplaySession {
   void Kick(const game::play& p, const std::string& side);
   // What the race wants crossed next: the open course checkpoint, else the finish line.
   engine::GameObject* NextGate(const game::play& p);
-  void Hold(const char* role, bool down);
+  // The driving buttons, by name: the order ReleaseAll lets go of them in.
+  static constexpr const char* kHeldRoles[] = {"Brake", "Gas", "Left", "Right"};
+  enum HeldRole { kBrake, kGas, kLeft, kRight };
+  void Hold(HeldRole role, bool down);
   void ReleaseAll();
   engine::GameObject* Button(const char* role) const;
   static bool ShownInHierarchy(const engine::GameObject* o);
@@ -110,7 +113,9 @@ class AutoplaySession {
   std::string result_ = "none";
   std::optional<int> place_;
   std::unique_ptr<Autopilot> pilot_;
-  std::map<std::string, bool> held_;
+  bool held_[4] = {};  // by HeldRole
+  // Room for the rivals' places and speeds handed to the pilot, kept between frames.
+  std::vector<engine::Vector3> rivalsScratch_, rivalVelocitiesScratch_;
   int gateLap_ = 1;            // the lap the finish line was last aimed at for
   bool finishBehind_ = false;  // a lap was just counted there
   double stallFrom_ = -1;       // race time the bike went slow, -1 while it is not

@@ -58,7 +58,12 @@ void TimeCount::Update() {
 
   auto* label = AdTimerText ? AdTimerText->GetComponent<engine::Text>() : nullptr;
   if (!missing_.Present(label, *this, "the text label of AdTimerText")) return;
-  label->text = FormatSeconds(shown);
+  if (!haveFormatted_ || shown != formattedSecond_) {
+    formatted_ = FormatSeconds(shown);
+    formattedSecond_ = shown;
+    haveFormatted_ = true;
+  }
+  if (label->text != formatted_) label->text = formatted_;
 
   if (shown == 0) ResetTimer();
   if (shown == 5 && !showAdsText) {

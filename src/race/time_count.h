@@ -45,6 +45,11 @@ class TimeCount : public engine::Component {
 
  private:
   MissingReferences missing_;
+  // The label's words for the second last shown, kept so a frame that shows the same second
+  // does not format it again.
+  int32_t formattedSecond_ = 0;
+  std::string formatted_;
+  bool haveFormatted_ = false;
 };
 
 }  // namespace game

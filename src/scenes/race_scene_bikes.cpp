@@ -68,7 +68,7 @@ GameObject& Rider(GameObject& bike, const Color& suit) {
   GameObject& main = GameObject::Create("Main", &bike.transform());
   GameObject& rider = GameObject::Create("Player", &main.transform());
   rider.AddComponent<engine::Animator>().SetController(RiderController());
-  BuildRiderModel(rider, suit);
+  BuildRiderModel(rider, suit, RaceModelCopy());
   return main;
 }
 
@@ -114,7 +114,7 @@ void PlayerBike(RaceSceneParts& parts, play& p, size_t i) {
   bike.SetActive(false);  // the controller shows the chosen one
   auto& controller = bike.AddComponent<engine::BikeController>();
   engine::ApplyBikeSpec(engine::Bikes().Bike(static_cast<int>(i) + 1), controller);
-  GameObject& handlebar = BuildBikeModel(bike, static_cast<int>(i), kBikePaint[i]);
+  GameObject& handlebar = BuildBikeModel(bike, static_cast<int>(i), kBikePaint[i], RaceModelCopy());
   controller.leanPivot = &bike.transform().Find("Model")->gameObject();
   GameObject& rider = Rider(bike, kRiderSuit[i]);
   // The rider sits straight on the bike: a fallen rider is put back as a direct child.
@@ -175,7 +175,7 @@ void RivalBike(play& p, size_t i) {
   engine::ApplyBikeSpec(engine::Bikes().Bike(RivalBikeNumber(GameManager::currentLevel, i)),
                        bike.AddComponent<engine::VehicleController>());
   bike.AddComponent<engine::AIVehicleController>();
-  BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i]);
+  BuildBikeModel(bike, static_cast<int>(i), kRivalPaint[i], RaceModelCopy());
   static const char* const kNumbers[] = {"17", "42", "88"};
   AddRaceNumber(bike, kNumbers[i % 3]);
   Rider(bike, kRivalPaint[i]);

@@ -10,6 +10,7 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/text_mesh.h"
 #include "scenes/race_scene_parts.h"
@@ -74,6 +75,13 @@ constexpr const char* kBikeFiles[kBikeModelCount] = {"bike_sport.glb", "bike_nak
 // triangles), drawn from where a bike is some 40 pixels tall in a 720-pixel view: the rivals
 // a few lengths ahead, never the player's own bike behind which the camera rides.
 constexpr float kFarModelFrom = 20.0f;
+
+// The copy asked for, or the full model when that copy cannot be read.
+std::shared_ptr<const engine::ModelAsset> ModelOf(const std::string& file, ModelCopy copy) {
+  if (copy != ModelCopy::Full)
+    if (auto light = engine::SharedModel(ModelCopyFile(file, copy))) return light;
+  return engine::SharedModel(file);
+}
 
 std::vector<engine::ModelDetail> FarStandIn(const std::string& file) {
   std::string far = file.substr(0, file.rfind('.')) + "_far.glb";
@@ -181,8 +189,17 @@ const std::vector<std::string>& RiderModelNodes() {
   return names;
 }
 
-GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint) {
-  auto asset = engine::SharedModel(BikeModelFile(model));
+ModelCopy RaceModelCopy() {
+  return engine::QualitySettings::GetQualityLevel() == 0 ? ModelCopy::Light : ModelCopy::Full;
+}
+
+std::string ModelCopyFile(const std::string& file, ModelCopy copy) {
+  if (copy == ModelCopy::Full) return file;
+  return file.substr(0, file.rfind('.')) + "_mid.glb";
+}
+
+GameObject& BuildBikeModel(GameObject& parent, int model, const Color& paint, ModelCopy copy) {
+  auto asset = ModelOf(BikeModelFile(model), copy);
   if (!asset || !asset->MissingNodes(BikeModelNodes()).empty()) {
     if (asset) engine::Debug::LogError(asset->MissingNodes(BikeModelNodes()));
     AddContactShadow(parent, 1.0f);
@@ -221,8 +238,8 @@ void AddRaceNumber(GameObject& bike, const std::string& number) {
   text.alignment = engine::TextMesh::Alignment::Center;
 }
 
-void BuildRiderModel(GameObject& parent, const Color& suit) {
-  auto asset = engine::SharedModel(RiderModelFile());
+void BuildRiderModel(GameObject& parent, const Color& suit, ModelCopy copy) {
+  auto asset = ModelOf(RiderModelFile(), copy);
   if (!asset || !asset->MissingNodes(RiderModelNodes()).empty()) {
     if (asset) engine::Debug::LogError(asset->MissingNodes(RiderModelNodes()));
     BoxRider(parent, suit);

@@ -17,8 +17,13 @@ void MakeTrackPieces() {
 }
 
 void LoadModels() {
-  for (int model = 0; model < kBikeModelCount; ++model) engine::SharedModel(BikeModelFile(model));
+  // The garage's full models, and the copies the race builds at the level chosen now.
+  for (int model = 0; model < kBikeModelCount; ++model) {
+    engine::SharedModel(BikeModelFile(model));
+    engine::SharedModel(ModelCopyFile(BikeModelFile(model), RaceModelCopy()));
+  }
   engine::SharedModel(RiderModelFile());
+  engine::SharedModel(ModelCopyFile(RiderModelFile(), RaceModelCopy()));
   engine::SharedModel(kPropsModel);
 }
 

@@ -131,7 +131,8 @@ void AppendInClusters(Mesh& into, std::vector<MergedPart> parts) {
 std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
   // Plain-coloured materials merge into one white material with the colour in the vertices.
   static std::shared_ptr<Material> plain = Material::Create("Standard", Color::white());
-  using Key = std::tuple<const Material*, int, int>;
+  // Solids and the rest apart: the drawer leaves out a solid's back faces (Mesh::solid).
+  using Key = std::tuple<const Material*, int, int, bool>;
   std::map<Key, std::pair<std::shared_ptr<Material>, std::vector<MergedPart>>> groups;
   for (engine::MeshRenderer* r : renderers) {
     std::shared_ptr<Mesh> mesh = r->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
@@ -140,17 +141,19 @@ std::vector<Merged> Merge(const std::vector<engine::MeshRenderer*>& renderers) {
     Vector3 at = toWorld.MultiplyPoint3x4(mesh->bounds().center);
     bool vertexColoured = m->GetFloat("_ModelSurface") > 0.5f || m->mainTexture;
     std::shared_ptr<Material> target = vertexColoured ? m : plain;
+    Mesh::LowerDetail standIn = mesh->lowerDetails().empty() ? Mesh::LowerDetail{} : mesh->lowerDetails().front();
+    bool solid = mesh->solid && (!standIn.mesh || standIn.mesh->solid);
     Key key{target.get(), static_cast<int>(std::floor(at.x / kDressingCellMetres)),
-            static_cast<int>(std::floor(at.z / kDressingCellMetres))};
+            static_cast<int>(std::floor(at.z / kDressingCellMetres)), solid};
     auto& group = groups[key];
     group.first = target;
-    Mesh::LowerDetail standIn = mesh->lowerDetails().empty() ? Mesh::LowerDetail{} : mesh->lowerDetails().front();
     group.second.push_back({std::move(mesh), toWorld, vertexColoured ? Color::white() : m->color, at, std::move(standIn)});
   }
   // The merged arrays are made when first drawn: a headless race never holds them.
   std::vector<Merged> out;
   for (auto& [key, group] : groups) {
     auto mesh = Mesh::Deferred("dressing", [parts = std::move(group.second)](Mesh& into) { AppendInClusters(into, parts); });
+    mesh->solid = std::get<3>(key);
     out.push_back({group.first, std::move(mesh)});
   }
   return out;

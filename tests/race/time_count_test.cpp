@@ -98,6 +98,20 @@ TEST_F(RaceTimer, RoundsHalvesToEven) {
   EXPECT_TRUE(panel->activeSelf());
 }
 
+// The words for a second are kept between frames: a label rewritten meanwhile, or a timer
+// pointed at another label, still shows the count on the next frame.
+TEST_F(RaceTimer, ALabelRewrittenOrSwappedShowsTheCountAgainOnTheNextFrame) {
+  Build();
+  ASSERT_EQ(label->text, "50");
+  label->text = "GO";
+  world.Frame();
+  EXPECT_EQ(label->text, "50");
+  engine::Text& other = engine::ui::CreateText("Other", *label->transform().parent(), "", {0, 0}, {80, 40});
+  timer->AdTimerText = &other.gameObject();
+  world.Frame();
+  EXPECT_EQ(other.text, "50");
+}
+
 TEST_F(RaceTimer, StoppedTimerHoldsItsCount) {
   Build();
   ASSERT_TRUE(RunUntilShown("23", 28.0));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 #include "core/game_manager.h"
@@ -14,6 +15,7 @@
 #include "platform/prefs/player_prefs.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/model_asset.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "scenes/build_list.h"
 #include "scenes/garage_scene.h"
@@ -30,6 +32,42 @@ namespace game {
 namespace {
 
 using engine::GameObject;
+
+// The share of `mesh`'s area in triangles wound against the normals of their corners: a
+// solid's back faces are left out, so these are holes where their lit side faces the camera.
+// (A decimated stand-in may turn a stray triangle round; slivers show nothing either way.)
+float AreaWoundAgainstItsNormals(const engine::Mesh& mesh) {
+  double wrong = 0, total = 0;
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+    size_t a = static_cast<size_t>(mesh.triangles[t]), b = static_cast<size_t>(mesh.triangles[t + 1]),
+           c = static_cast<size_t>(mesh.triangles[t + 2]);
+    engine::Vector3 face = engine::Vector3::Cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+    total += face.magnitude();
+    if (engine::Vector3::Dot(face, mesh.normals[a] + mesh.normals[b] + mesh.normals[c]) <= 0) wrong += face.magnitude();
+  }
+  return total > 0 ? static_cast<float>(wrong / total) : 0.0f;
+}
+
+// Every model's parts are solids, wound outward as their normals point.
+TEST(SceneModels, EveryModelIsSolidAndWoundAsItsNormalsPoint) {
+  std::vector<std::string> files{RiderModelFile(), kPropsModel, kFarPropsModel};
+  for (int i = 0; i < kBikeModelCount; ++i) files.emplace_back(BikeModelFile(i));
+  for (size_t i = 0, n = files.size(); i < n; ++i)
+    if (files[i] != kPropsModel && files[i] != kFarPropsModel) {
+      files.push_back(files[i].substr(0, files[i].size() - 4) + "_far.glb");
+      files.push_back(ModelCopyFile(files[i], ModelCopy::Light));
+    }
+  for (const std::string& file : files) {
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    ASSERT_TRUE(model) << error;
+    for (const engine::ModelMesh& m : model->meshes) {
+      SCOPED_TRACE(file + ": " + m.mesh->name);
+      EXPECT_TRUE(m.mesh->solid);
+      EXPECT_LT(AreaWoundAgainstItsNormals(*m.mesh), 0.01f);
+    }
+  }
+}
 
 TEST(SceneModels, EveryModelFileLoadsWithItsNamedNodes) {
   std::vector<std::pair<std::string, const std::vector<std::string>*>> files;
@@ -55,6 +93,21 @@ TEST(SceneModels, EachBikeAndTheRiderHaveAFarStandInWithTheSameDrawnNodes) {
     for (const engine::ModelMesh& mesh : m.meshes) n += mesh.mesh->triangleCount();
     return n;
   };
+  // The light copy the lowest level races with keeps every drawn node too, at about half.
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::string error;
+    auto model = engine::SharedModel(file, &error);
+    auto light = engine::SharedModel(ModelCopyFile(file, ModelCopy::Light), &error);
+    ASSERT_TRUE(model && light) << error;
+    for (const engine::ModelNode& node : model->nodes) {
+      if (node.mesh < 0) continue;
+      const engine::ModelNode* same = light->FindNode(node.name);
+      EXPECT_TRUE(same && same->mesh >= 0) << node.name;
+    }
+    EXPECT_LT(triangles(*light) * 10, triangles(*model) * 6);
+    EXPECT_GT(triangles(*light) * 10, triangles(*model) * 4);
+  }
   for (const std::string& file : files) {
     SCOPED_TRACE(file);
     std::string error;
@@ -210,6 +263,43 @@ TEST_F(ModelScenes, RaceBikesAndRidersHaveFarStandInsInTheirOwnPaint) {
   EXPECT_NE(standIn("Bike1/Model/Frame"), standIn("Rival1/Model/Frame"));
 }
 
+// At the lowest quality level the race's bikes and riders are built from the light copies
+// (with the same far stand-ins); at the others, and in the garage, from the full models.
+TEST_F(ModelScenes, TheLowestQualityLevelRacesTheLightCopiesOfTheModels) {
+  struct KeepLevel {
+    int level = engine::QualitySettings::GetQualityLevel();
+    ~KeepLevel() { engine::QualitySettings::SetQualityLevel(level); }
+  } keep;
+  auto trianglesOf = [](const std::string& file, const char* node) {
+    auto model = engine::SharedModel(file);
+    const engine::ModelNode* n = model ? model->FindNode(node) : nullptr;
+    return n && n->mesh >= 0 ? model->meshes[static_cast<size_t>(n->mesh)].mesh->triangleCount() : -1;
+  };
+  for (auto [level, copy] : {std::pair{0, ModelCopy::Light}, std::pair{2, ModelCopy::Full}}) {
+    SCOPED_TRACE(level);
+    engine::QualitySettings::SetQualityLevel(level);
+    EXPECT_EQ(RaceModelCopy(), copy);
+    engine::PlayerPrefs::SetInt("thatbike", 1);  // the sport bike, as Rival1's
+    world.BuildScene("4_Gamplay", BuildRaceScene);
+    for (std::string bike : {"Bike1", "Rival1"})
+      for (auto [part, node, file] : {std::tuple{"/Model/Frame", "Frame", BikeModelFile(0)},
+                                      std::tuple{"/Main/Player/Head", "Head", RiderModelFile()}}) {
+        SCOPED_TRACE(bike + part);
+        GameObject* o = At(bike + part);
+        ASSERT_NE(o, nullptr);
+        auto mesh = o->GetComponent<engine::MeshFilter>()->sharedMesh;
+        EXPECT_EQ(mesh->triangleCount(), trianglesOf(ModelCopyFile(file, copy), node));
+        ASSERT_FALSE(mesh->lowerDetails().empty());
+        std::string far = std::string(file).substr(0, std::string(file).size() - 4) + "_far.glb";
+        EXPECT_EQ(mesh->lowerDetails().front().mesh->triangleCount(), trianglesOf(far, node));
+      }
+  }
+  GameObject& shown = GameObject::Create("Shown");
+  BuildBikeModel(shown, 0, engine::Color::white());
+  EXPECT_EQ(shown.transform().Find("Model/Frame")->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh->triangleCount(),
+            trianglesOf(BikeModelFile(0), "Frame"));
+}
+
 TEST_F(ModelScenes, TheRacedTrackIsDressedInFewDrawsWithAGantryAtItsStart) {
   GameManager::currentLevel = 9;  // track 4, finishing away from its start
   world.BuildScene("4_Gamplay", BuildRaceScene);
@@ -261,13 +351,18 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
   world.BuildScene("4_Gamplay", BuildRaceScene);
   GameObject* dressing = At("track6/Dressing");
   ASSERT_NE(dressing, nullptr);
-  size_t clustered = 0, coarse = 0;
+  size_t clustered = 0, coarse = 0, solid = 0;
   for (engine::Transform* child : dressing->transform().children()) {
     auto mesh = child->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh;
     mesh->Realize();
     SCOPED_TRACE(child->gameObject().name());
     ASSERT_FALSE(mesh->clusters.empty());
     EXPECT_EQ(mesh->Validate(), "");
+    // Props merged as solids stay wound outward, the mirrored ones too.
+    if (mesh->solid) {
+      EXPECT_LT(AreaWoundAgainstItsNormals(*mesh), 0.01f);
+      ++solid;
+    }
     int next = 0;
     for (const engine::Mesh::Cluster& c : mesh->clusters) {
       EXPECT_EQ(c.firstIndex, next);
@@ -290,6 +385,7 @@ TEST_F(ModelScenes, TheMergedDressingIsClusteredOverItsWholeTriangleList) {
   }
   EXPECT_GT(clustered, 0u);
   EXPECT_GT(coarse, 0u) << "the start's crowds and grandstand have stand-ins";
+  EXPECT_GT(solid, 0u) << "the props are solids";
 }
 
 TEST_F(ModelScenes, TheSplashWarmsUpWhatTheFirstRaceWouldMake) {

@@ -17,6 +17,9 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "asse
 # quarter of the triangles.
 LOWER_DETAIL_SUFFIX = "_far.glb"
 LOWER_DETAIL_RATIO = 0.25
+# The copy the lowest quality levels race with up close: half the triangles.
+MIDDLE_DETAIL_SUFFIX = "_mid.glb"
+MIDDLE_DETAIL_RATIO = 0.5
 
 
 def mats():
@@ -75,6 +78,7 @@ def bike(name, paint_colour, spec):
     for marker, at in spec["markers"].items():
         k.node(marker, at=at, parent=model)
     k.export(os.path.join(OUT, name + ".glb"))
+    k.export_lower_detail(os.path.join(OUT, name + MIDDLE_DETAIL_SUFFIX), MIDDLE_DETAIL_RATIO)
     k.export_lower_detail(os.path.join(OUT, name + LOWER_DETAIL_SUFFIX), LOWER_DETAIL_RATIO)
 
 

@@ -55,7 +55,9 @@ def main():
                 k.box((side * 0.22, 0.5, 0.16), (0.09, 0.12, 0.1), boots, bevel=0.02)]
         k.node(name + "Foot", at=(side * 0.22, 0.42, 0.2), parts=boot, scale=(0.1, 0.08, 0.22))
     k.export(os.path.join(OUT, "rider.glb"))
-    # The stand-in for riders far away: the same nodes with about a quarter of the triangles.
+    # The copy the lowest quality levels race with up close (half the triangles), and the
+    # stand-in for riders far away: the same nodes with about a quarter of the triangles.
+    k.export_lower_detail(os.path.join(OUT, "rider_mid.glb"), 0.5)
     k.export_lower_detail(os.path.join(OUT, "rider_far.glb"), 0.25)
 
 

@@ -31,6 +31,9 @@ def material(name, colour, metallic=0.0, roughness=0.6, emission=None):
         return _materials[name]
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    # Every part is a closed solid, or an open box whose missing faces face where no view
+    # goes: the exporter marks the material one-sided and the game leaves out back faces.
+    m.use_backface_culling = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*colour, 1.0)
     bsdf.inputs["Metallic"].default_value = metallic
@@ -229,10 +232,11 @@ def export(path):
 def export_lower_detail(path, ratio):
     """The scene again with every mesh thinned to about `ratio` of its triangles (Blender's
     collapse decimation), node names, pivots and materials unchanged: the stand-in the game
-    draws for a model seen from afar. Call after export(): the modifiers stay on."""
+    draws for a model seen from afar. Call after export(): the modifiers stay on, and a later
+    call sets their ratio again (each copy is thinned from the full model)."""
     for obj in bpy.data.objects:
         if obj.type == "MESH":
-            mod = obj.modifiers.new("lower_detail", "DECIMATE")
+            mod = obj.modifiers.get("lower_detail") or obj.modifiers.new("lower_detail", "DECIMATE")
             mod.decimate_type = "COLLAPSE"
             mod.ratio = ratio
             mod.use_collapse_triangulate = True

@@ -52,6 +52,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   controller_ = std::move(controller);
   broken_.clear();
   warned_.clear();
+  looksDue_ = true;
   if (controller_) {
     std::string where = World::current().PathOf(gameObject());
     for (const std::string& problem : controller_->Validate())
@@ -81,6 +82,7 @@ bool Animator::Usable(const AnimatorTransition& t) const {
 
 void Animator::ResetToDefaults() {
   params_.clear();
+  looksDue_ = true;
   current_.clear();
   previous_.clear();
   stateTime_ = 0;
@@ -88,8 +90,8 @@ void Animator::ResetToDefaults() {
   fresh_ = false;
   if (!controller_) return;
   for (const auto& p : controller_->parameters()) {
-    if (params_.count(p.name)) continue;
-    params_[p.name] = Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool};
+    if (ParamNamed(p.name)) continue;
+    params_.push_back({p.name, Param{p.type, p.defaultFloat, p.defaultInt, p.defaultBool}});
   }
   const std::string& d = controller_->defaultState();
   if (!d.empty() && controller_->FindState(d)) Enter(d, 0, 0);
@@ -101,23 +103,23 @@ Animator::Param* Animator::FindParam(const std::string& name, AnimatorController
     if (warn) Warn("no-controller", "no controller is set; parameter '" + name + "' ignored");
     return nullptr;
   }
-  auto it = params_.find(name);
-  if (it == params_.end()) {
+  Param* found = ParamNamed(name);
+  if (!found) {
     if (warn) Warn("missing:" + name, "parameter '" + name + "' does not exist");
     return nullptr;
   }
-  if (it->second.type != want) {
+  if (found->type != want) {
     if (warn)
-      Warn("type:" + name, std::string("parameter '") + name + "' is a " + TypeName(it->second.type) + ", not a " + TypeName(want));
+      Warn("type:" + name, std::string("parameter '") + name + "' is a " + TypeName(found->type) + ", not a " + TypeName(want));
     return nullptr;
   }
-  return &it->second;
+  return found;
 }
 
 const Animator::Param* Animator::FindParam(const std::string& name, AnimatorControllerParameterType want) const {
-  auto it = params_.find(name);
-  if (it == params_.end() || it->second.type != want) return nullptr;
-  return &it->second;
+  const Param* found = ParamNamed(name);
+  if (!found || found->type != want) return nullptr;
+  return found;
 }
 
 void Animator::SetTrigger(const std::string& n) {
@@ -152,7 +154,19 @@ int Animator::GetInteger(const std::string& n) const {
   const Param* p = FindParam(n, AnimatorControllerParameterType::Int);
   return p ? p->i : 0;
 }
-bool Animator::HasParameter(const std::string& n) const { return params_.count(n) != 0; }
+bool Animator::HasParameter(const std::string& n) const { return ParamNamed(n) != nullptr; }
+
+Animator::Param* Animator::ParamNamed(const std::string& name) {
+  for (NamedParam& p : params_)
+    if (p.name == name) return &p.param;
+  return nullptr;
+}
+
+const Animator::Param* Animator::ParamNamed(const std::string& name) const {
+  for (const NamedParam& p : params_)
+    if (p.name == name) return &p.param;
+  return nullptr;
+}
 
 bool Animator::HasState(const std::string& s) const { return controller_ && controller_->FindState(s); }
 
@@ -255,11 +269,27 @@ bool Animator::FireEvents(const AnimatorState& s, double from, double to) {
   return true;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-  for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it == params_.end()) return false;
-    const Param& p = it->second;
+void Animator::PrepareLooks() {
+  const auto& transitions = controller_->transitions();
+  looks_.resize(transitions.size());
+  for (size_t k = 0; k < transitions.size(); ++k) {
+    const AnimatorTransition& t = transitions[k];
+    TransitionLook& look = looks_[k];
+    look.transition = &t;
+    look.broken = broken_.count(&t) != 0;
+    look.params.clear();
+    for (const auto& c : t.conditions) {
+      look.params.push_back(ParamNamed(c.parameter));
+    }
+  }
+  looksDue_ = false;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const TransitionLook& look) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    if (!look.params[k]) return false;
+    const Param& p = *look.params[k];
     using M = AnimatorConditionMode;
     bool isInt = p.type == AnimatorControllerParameterType::Int;
     float v = isInt ? static_cast<float>(p.i) : p.f;
@@ -288,8 +318,8 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, const AnimatorState&
 
 void Animator::ConsumeTriggers(const AnimatorTransition& t) {
   for (const auto& c : t.conditions) {
-    auto it = params_.find(c.parameter);
-    if (it != params_.end() && it->second.type == AnimatorControllerParameterType::Trigger) it->second.b = false;
+    Param* p = ParamNamed(c.parameter);
+    if (p && p->type == AnimatorControllerParameterType::Trigger) p->b = false;
   }
 }
 
@@ -299,15 +329,21 @@ bool Animator::TryTransitions(const AnimatorState* s, double from, double to) {
     Enter(t.to, 0, t.duration);
     return true;
   };
-  for (const auto& t : controller_->transitions()) {
-    if (!t.from.empty() || broken_.count(&t)) continue;
+  // A transition added to the controller since, or one whose conditions grew, is looked at afresh.
+  bool due = looksDue_ || looks_.size() != controller_->transitions().size();
+  for (size_t k = 0; !due && k < looks_.size(); ++k) due = looks_[k].params.size() != looks_[k].transition->conditions.size();
+  if (due) PrepareLooks();
+  for (const TransitionLook& look : looks_) {
+    const AnimatorTransition& t = *look.transition;
+    if (!t.from.empty() || look.broken) continue;
     if (t.to == current_ && !t.canTransitionToSelf) continue;
-    if (ConditionsHold(t)) return take(t);
+    if (ConditionsHold(t, look)) return take(t);
   }
   if (!s) return false;
-  for (const auto& t : controller_->transitions()) {
-    if (t.from != current_ || broken_.count(&t)) continue;
-    if (!ConditionsHold(t)) continue;
+  for (const TransitionLook& look : looks_) {
+    const AnimatorTransition& t = *look.transition;
+    if (t.from != current_ || look.broken) continue;
+    if (!ConditionsHold(t, look)) continue;
     if (t.hasExitTime && !ExitTimeReached(t, *s, from, to)) continue;
     return take(t);
   }

@@ -129,14 +129,23 @@ class Animator : public Component {
   void ResetToDefaults();
   void Enter(const std::string& state, float normalizedTime, float fade);
   bool FireEvents(const AnimatorState& s, double from, double to);
-  bool ConditionsHold(const AnimatorTransition& t) const;
+  struct TransitionLook;
+  bool ConditionsHold(const AnimatorTransition& t, const TransitionLook& look) const;
   bool ExitTimeReached(const AnimatorTransition& t, const AnimatorState& s, double from, double to) const;
   void ConsumeTriggers(const AnimatorTransition& t);
   bool TryTransitions(const AnimatorState* s, double from, double to);
   bool Usable(const AnimatorTransition& t) const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::map<std::string, Param> params_;
+  // By name, in the controller's order: a controller has a handful, asked for by name several
+  // times a frame, which a look along a short list answers sooner than a tree.
+  struct NamedParam {
+    std::string name;
+    Param param;
+  };
+  std::vector<NamedParam> params_;
+  Param* ParamNamed(const std::string& name);
+  const Param* ParamNamed(const std::string& name) const;
   std::string current_;
   double stateTime_ = 0;       // seconds into the current state
   std::string previous_;
@@ -151,6 +160,17 @@ class Animator : public Component {
   // a pass started from inside one makes its own.
   std::vector<Component*> ikReceivers_;
   std::set<const AnimatorTransition*> broken_;
+  // Each transition of the controller, by its index: whether it is broken and the parameters
+  // its conditions read (null: none of that name). Looked at by every animator every frame,
+  // so worked out once; the parameters' places hold until ResetToDefaults makes them again.
+  struct TransitionLook {
+    const AnimatorTransition* transition = nullptr;
+    bool broken = false;
+    std::vector<const Param*> params;
+  };
+  std::vector<TransitionLook> looks_;
+  bool looksDue_ = true;
+  void PrepareLooks();
   mutable std::set<std::string> warned_;
 };
 

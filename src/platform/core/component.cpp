@@ -9,7 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 
 const ClassInfo& Component::classInfo() const {
   static const ClassInfo info("Component");
@@ -23,12 +22,10 @@ uint8_t Component::frameHookMask() const {
   return *h.declaredBy == typeid(*this) ? h.mask : static_cast<uint8_t>(kAllFrameHooks);
 }
 
-uint8_t Component::contactHookMask() const {
-  constexpr uint8_t kKnown = 0x80;
-  if (!(contactHooks_ & kKnown)) {
-    FrameHooks h = frameHooks();
-    contactHooks_ = static_cast<uint8_t>(kKnown | (*h.declaredBy == typeid(*this) ? h.contactMask : static_cast<uint8_t>(kAllContactHooks)));
-  }
+uint8_t Component::LearnContactHooks() const {
+  FrameHooks h = frameHooks();
+  contactHooks_ =
+      static_cast<uint8_t>(kContactHooksKnown | (*h.declaredBy == typeid(*this) ? h.contactMask : static_cast<uint8_t>(kAllContactHooks)));
   return contactHooks_ & kAllContactHooks;
 }
 

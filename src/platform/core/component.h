@@ -68,7 +68,7 @@ class Component {
   virtual ~Component();
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   // The class's table of named operations and fields; see class_info.h.
   virtual const ClassInfo& classInfo() const;
   const std::string& className() const;
@@ -76,7 +76,10 @@ class Component {
   // it itself) is given every hook, so nothing it overrides is ever skipped.
   virtual FrameHooks frameHooks() const { return {kAllFrameHooks, &typeid(Component)}; }
   uint8_t frameHookMask() const;
-  uint8_t contactHookMask() const;
+  // Asked for every contact the physics reports: worked out once, then read inline.
+  uint8_t contactHookMask() const {
+    return (contactHooks_ & kContactHooksKnown) ? static_cast<uint8_t>(contactHooks_ & kAllContactHooks) : LearnContactHooks();
+  }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
@@ -126,6 +129,9 @@ class Component {
   friend class GameObject;
   friend class World;
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's, set with gameObject_
+  static constexpr uint8_t kContactHooksKnown = 0x80;
+  uint8_t LearnContactHooks() const;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabledCalled_ = false;   // OnEnable delivered and OnDisable not yet

@@ -50,6 +50,7 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
+  c->transform_ = &transform_;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   lookups_.clear();

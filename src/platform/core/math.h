@@ -92,6 +92,20 @@ struct Quaternion {
   Vector3 eulerAngles() const;
 };
 
+// Inline: every transform read and write turns vectors and normalises rotations.
+inline Vector3 Quaternion::operator*(const Vector3& v) const {
+  // v' = v + 2w(q×v) + 2q×(q×v)
+  Vector3 q{x, y, z};
+  Vector3 t = Vector3::Cross(q, v) * 2.0f;
+  return v + t * w + Vector3::Cross(q, t);
+}
+
+inline Quaternion Quaternion::normalized() const {
+  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-12f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
+
 // Float helpers in the engine's style.
 namespace Mathf {
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }

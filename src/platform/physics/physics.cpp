@@ -40,6 +40,12 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   return PhysicsWorld::Instance().Raycast(MakeQuery(origin, direction, maxDistance, layerMask, triggers, skip), &hit);
 }
 
+void Physics::RaycastEach(const Vector3* origins, const Vector3* directions, size_t count, RaycastHit* hits, bool* found,
+                          float maxDistance, int layerMask, QueryTriggerInteraction triggers, const Transform* skip) {
+  PhysicsWorld::Instance().RaycastEach(MakeQuery(Vector3::zero(), Vector3::zero(), maxDistance, layerMask, triggers, skip),
+                                       origins, directions, count, hits, found);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask, QueryTriggerInteraction triggers, const Transform* skip) {
   return PhysicsWorld::Instance().RaycastAll(MakeQuery(origin, direction, maxDistance, layerMask, triggers, skip));

@@ -31,6 +31,13 @@ struct Physics {
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                       const Transform* skip = nullptr);
+  // Several rays under the same rules at once, as a vehicle casts one under each wheel:
+  // found[i] and hits[i] are what Raycast gives for origins[i] and directions[i] alone.
+  // Cheaper than one call each when the rays lie close together.
+  static void RaycastEach(const Vector3* origins, const Vector3* directions, size_t count, RaycastHit* hits, bool* found,
+                          float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                          QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                          const Transform* skip = nullptr);
   // Every collider the ray meets, nearest first, one hit per collider.
   static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
                                             float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,

@@ -17,6 +17,10 @@ void PhysicsWorld::Register(Rigidbody& rb) { sim_->AddBody(rb); }
 void PhysicsWorld::Unregister(Rigidbody& rb) { sim_->RemoveBody(rb); }
 
 bool PhysicsWorld::Raycast(const RaycastQuery& q, RaycastHit* hit) { return sim_->Raycast(q, hit); }
+void PhysicsWorld::RaycastEach(const RaycastQuery& rules, const Vector3* origins, const Vector3* directions, size_t count,
+                               RaycastHit* hits, bool* found) {
+  sim_->RaycastEach(rules, origins, directions, count, hits, found);
+}
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const RaycastQuery& q) { return sim_->RaycastAll(q); }
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {

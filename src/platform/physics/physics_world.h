@@ -40,6 +40,8 @@ class PhysicsWorld final : public Service {
   void Unregister(Rigidbody& rb);
 
   bool Raycast(const RaycastQuery& q, RaycastHit* hit);
+  void RaycastEach(const RaycastQuery& rules, const Vector3* origins, const Vector3* directions, size_t count,
+                   RaycastHit* hits, bool* found);
   std::vector<RaycastHit> RaycastAll(const RaycastQuery& q);
 
   void IgnoreCollision(const Collider& a, const Collider& b, bool ignore);

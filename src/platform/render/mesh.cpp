@@ -32,8 +32,9 @@ struct Builder {
     Triangle(a, b, c, outward);
     Triangle(a, c, d, outward);
   }
-  std::shared_ptr<Mesh> Done(const char* name) {
+  std::shared_ptr<Mesh> Done(const char* name, bool solid = true) {
     mesh->name = name;
+    mesh->solid = solid;
     mesh->MarkModified();
     return mesh;
   }
@@ -268,7 +269,7 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int xSegments, int z
   auto at = [&](int i, int k) { return idx[static_cast<size_t>(k * (nx + 1) + i)]; };
   for (int k = 0; k < nz; ++k)
     for (int i = 0; i < nx; ++i) b.Quad(at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k), Vector3::up());
-  return b.Done("Plane");
+  return b.Done("Plane", false);  // seen from below too (a sheet, a floor seen through)
 }
 
 }  // namespace engine

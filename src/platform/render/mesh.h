@@ -21,6 +21,10 @@ class Mesh {
   std::vector<Vector2> uv;        // empty, or one per vertex
   std::vector<Color> colors;      // empty, or one per vertex
   std::vector<int32_t> triangles; // three vertex indices per triangle
+  // Seen from outside only (a closed solid, or one open where no view reaches) with its faces
+  // wound as its normals point: the drawer leaves out the faces turned away from the camera,
+  // about half of such a mesh's triangles. The shape generators but the plane make solids.
+  bool solid = false;
 
   // Stretches of the triangle list with their own bounds (in the mesh's space), for a mesh
   // merged from things spread over a large area: the drawer skips the stretches out of view.

@@ -106,6 +106,8 @@ float GlossOf(const tinygltf::Material& mat) {
 bool ConvertMesh(const tinygltf::Model& m, const tinygltf::Mesh& source, ModelMesh& out, std::string& error) {
   auto mesh = std::make_shared<Mesh>();
   mesh->name = source.name;
+  // One-sided materials (glTF's default) make a solid; one double-sided primitive does not.
+  mesh->solid = true;
   for (const tinygltf::Primitive& prim : source.primitives) {
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) continue;
     auto pos = prim.attributes.find("POSITION");
@@ -131,6 +133,7 @@ bool ConvertMesh(const tinygltf::Model& m, const tinygltf::Mesh& source, ModelMe
     if (prim.material >= 0 && prim.material < static_cast<int>(m.materials.size())) {
       const tinygltf::Material& mat = m.materials[static_cast<size_t>(prim.material)];
       materialName = mat.name;
+      if (mat.doubleSided) mesh->solid = false;
       const auto& f = mat.pbrMetallicRoughness.baseColorFactor;
       if (f.size() == 4)
         base = {static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3])};

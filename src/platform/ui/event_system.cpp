@@ -1,7 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/core/game_object.h"
@@ -20,15 +20,29 @@ namespace {
 
 // Whether a component only draws or lays out. Asked for every component above every press
 // and release: worked out once per class.
+// Keyed by the class's type_info record: a handful of classes, looked through in a row (a
+// class met under two records is only worked out twice).
 bool IsPassive(const Component& c) {
-  thread_local std::unordered_map<std::type_index, bool> known;
-  const std::type_index type(typeid(c));
-  if (auto it = known.find(type); it != known.end()) return it->second;
+  thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+  const std::type_info* type = &typeid(c);
+  for (const auto& [t, passive] : known)
+    if (t == type) return passive;
   const bool passive = dynamic_cast<const RectTransform*>(&c) || dynamic_cast<const Graphic*>(&c) ||
                        dynamic_cast<const Canvas*>(&c) || dynamic_cast<const CanvasGroup*>(&c) ||
                        dynamic_cast<const CanvasScaler*>(&c);
-  known.emplace(type, passive);
+  known.emplace_back(type, passive);
   return passive;
+}
+
+// Root canvases by sort order, keeping the list's order among equals (a stable sort that
+// needs no room of its own: the lists hold a few canvases and are sorted several times a frame).
+void SortBySortingOrder(std::vector<Canvas*>& list) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    Canvas* c = list[i];
+    size_t j = i;
+    for (; j > 0 && c->sortingOrder < list[j - 1]->sortingOrder; --j) list[j] = list[j - 1];
+    list[j] = c;
+  }
 }
 
 // A canvas that draws on its own: a root, or a nested one that overrides the sort order.
@@ -99,10 +113,15 @@ void EventSystem::Remove(TextMesh* t) {
 
 std::vector<Canvas*> EventSystem::CanvasesInDrawOrder() const {
   std::vector<Canvas*> out;
+  CanvasesInDrawOrder(out);
+  return out;
+}
+
+void EventSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) const {
+  out.clear();
   for (Canvas* c : canvases_)
     if (c->isActiveAndEnabled() && IsDrawRoot(*c)) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
+  SortBySortingOrder(out);
 }
 
 void EventSystem::Layout() {
@@ -114,22 +133,20 @@ void EventSystem::Layout() {
   std::vector<Pending>& stack = nested ? ownStack : layoutStack_;
   std::vector<Canvas*>& roots = nested ? ownRoots : layoutRoots_;
   layingOut_ = true;
-  roots.clear();
-  for (Canvas* c : canvases_)
-    if (c->isActiveAndEnabled() && IsDrawRoot(*c)) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  CanvasesInDrawOrder(roots);
 
-  Surroundings now;
+  Surroundings ownNow;
+  Surroundings& now = nested ? ownNow : surroundingsScratch_;
   now.width = ScreenSize::width();
   now.height = ScreenSize::height();
   now.safe = SafeAreaRect(now.width, now.height);
-  now.reserved = ScreenCover::Instance().Reserved();
+  ScreenCover::Instance().Reserved(now.reserved);
   now.hookSettings = layoutHooks_.size();
   for (const auto& [object, hooks] : layoutHooks_)
     for (const Hook& h : hooks) now.hookSettings = now.hookSettings * 1099511628211ull ^ h.hook->SettingsKey();
   now.hookRegistrations = hookRegistrations_;
   const bool sameSurroundings = now == surroundings_;
-  if (!sameSurroundings) surroundings_ = std::move(now);
+  if (!sameSurroundings) std::swap(surroundings_, now);
 
   for (Canvas* c : roots) {
     if (!c->isRootCanvas()) continue;
@@ -243,6 +260,26 @@ void EventSystem::LayOutTree(Canvas& c, std::vector<Pending>& stack) {
   }
 }
 
+// Asked for every press, release and hit candidate: the same tests as WhyNoInput, without
+// building its words.
+bool EventSystem::TakesInput(const GameObject& o) {
+  if (o.destroyed() || !o.activeInHierarchy()) return false;
+  bool inCanvas = false;
+  for (const Transform* t = &o.transform(); t; t = t->parent()) {
+    const GameObject& g = t->gameObject();
+    if (!g.GetComponent<Canvas>()) continue;
+    for (const auto& c : g.components())
+      if (!c->destroyed())
+        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
+          inCanvas = true;
+          if (!canvas->enabled()) return false;
+        }
+  }
+  if (!inCanvas) return false;
+  const GroupState g = GroupStateOf(o);
+  return g.interactable && g.blocksRaycasts && g.alpha > 0;
+}
+
 std::string EventSystem::WhyNoInput(const GameObject& o) {
   if (o.destroyed()) return Q(o.name()) + " has been destroyed";
   if (!o.activeInHierarchy()) return Q(o) + " is inactive";
@@ -260,7 +297,6 @@ std::string EventSystem::WhyNoInput(const GameObject& o) {
   return {};
 }
 
-bool EventSystem::TakesInput(const GameObject& o) { return WhyNoInput(o).empty(); }
 
 GameObject* EventSystem::HandlerFor(GameObject& element) {
   for (Transform* t = &element.transform(); t; t = t->parent()) {
@@ -338,7 +374,9 @@ const EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
 
 void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut) {
   if (!laidOut) Layout();
-  auto canvases = CanvasesInDrawOrder();
+  // Nothing below calls out of the event system, so the kept list is not asked for twice at once.
+  std::vector<Canvas*>& canvases = hitCanvases_;
+  CanvasesInDrawOrder(canvases);
   for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
     const HitList& list = HitListOf(**ci);
     for (const HitEntry& e : list.entries) {
@@ -513,7 +551,7 @@ void EventSystem::OnSceneUnloading(Scene& s) {
 
 UIActionResult EventSystem::CanPress(GameObject& element, GameObject** hitOut, Vector2* atOut) {
   Layout();
-  if (std::string why = WhyNoInput(element); !why.empty()) return {false, why};
+  if (!TakesInput(element)) return {false, WhyNoInput(element)};
   auto* rt = element.GetComponent<RectTransform>();
   if (!rt) return {false, Q(element) + " is not an interface element"};
   GameObject* handler = HandlerFor(element);

@@ -115,6 +115,7 @@ class EventSystem : public Service, public PointerListener {
   std::vector<UIDrawItem> CollectDrawList();
   const std::vector<Canvas*>& canvases() const { return canvases_; }
   std::vector<Canvas*> CanvasesInDrawOrder() const;
+  void CanvasesInDrawOrder(std::vector<Canvas*>& out) const;  // into a list the caller keeps
   const std::vector<TextMesh*>& textMeshes() const { return textMeshes_; }
   // Places root canvases over the screen and brings rectangles in line (done before each
   // hit test and draw list; exposed for the drawer and tests). A canvas's tree is laid out
@@ -229,6 +230,8 @@ class EventSystem : public Service, public PointerListener {
     }
   };
   Surroundings surroundings_;
+  Surroundings surroundingsScratch_;  // the pass's look round, room kept between passes
+  std::vector<Canvas*> hitCanvases_;  // scratch for CollectHits
   // Each root canvas's tree as its last pass left it.
   struct LaidOut {
     uint64_t serial = 0;          // the canvas object's, so one made at a freed address is not taken for it

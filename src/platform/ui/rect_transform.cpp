@@ -186,13 +186,38 @@ Rect RectTransform::SyncWithin(const Rect& parentRect) {
 }
 
 void RectTransform::SyncChain() const {
-  std::vector<RectTransform*> chain;
+  // From the top down, each rectangle handed its parent's rect as worked out a step before:
+  // a sync moves rectangles but never resizes them, so that rect is the one the parent
+  // would give if asked afresh (which would walk the whole chain above it again).
+  constexpr size_t kRoom = 24;
+  RectTransform* shallow[kRoom];
+  std::vector<RectTransform*> deep;
+  size_t n = 0;
   for (Transform* t = &transform(); t; t = t->parent())
-    if (auto* r = t->gameObject().GetComponent<RectTransform>()) chain.push_back(r);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    auto* c = (*it)->canvasDriven_ ? (*it)->gameObject().GetComponent<Canvas>() : nullptr;
-    if (c && c->isRootCanvas()) c->FitToScreen();
-    else (*it)->Sync();
+    if (auto* r = t->gameObject().GetComponent<RectTransform>()) {
+      if (n == kRoom) deep.assign(shallow, shallow + kRoom);
+      if (n >= kRoom) deep.push_back(r);
+      else shallow[n] = r;
+      ++n;
+    }
+  RectTransform* const* chain = n > kRoom ? deep.data() : shallow;
+  const RectTransform* above = nullptr;
+  Rect aboveRect;
+  for (size_t k = n; k-- > 0;) {
+    RectTransform& r = *chain[k];
+    // The rect of the object right above, as ParentRect gives it: none when that object is
+    // not a rectangle.
+    const Transform* parent = r.transform().parent();
+    const Rect parentRect = above && parent == &above->transform() ? aboveRect : Rect{};
+    auto* c = r.canvasDriven_ ? r.gameObject().GetComponent<Canvas>() : nullptr;
+    if (c && c->isRootCanvas()) {
+      c->FitToScreen();
+    } else {
+      if (r.haveWritten_ && !r.LocalPositionIsWritten()) r.AdoptTransformMoves(parentRect);
+      r.WriteLocalPosition(parentRect);
+    }
+    above = &r;
+    aboveRect = r.RectWithin(parentRect);
   }
 }
 

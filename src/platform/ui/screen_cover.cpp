@@ -35,9 +35,23 @@ const CoverBox* ScreenCover::At(const std::vector<CoverBox>& boxes, const Vector
 
 std::vector<Rect> ScreenCover::Reserved() const {
   std::vector<Rect> out;
-  for (const CoverBox& b : Boxes())
-    if (b.reserved && !b.modal) out.push_back(b.rect);
+  Reserved(out);
   return out;
+}
+
+void ScreenCover::Reserved(std::vector<Rect>& out) const {
+  out.clear();
+  std::vector<CoverBox> own;
+  std::vector<CoverBox>& boxes = scratchInUse_ ? own : scratch_;
+  const bool outer = !scratchInUse_;
+  scratchInUse_ = true;
+  boxes.clear();
+  const int width = ScreenSize::width(), height = ScreenSize::height();
+  for (const auto& [key, source] : sources_)
+    if (source) source(width, height, boxes);
+  if (outer) scratchInUse_ = false;
+  for (const CoverBox& b : boxes)
+    if (b.reserved && !b.modal) out.push_back(b.rect);
 }
 
 SafeAreaInsets SafeAreaFor(int width, int height) {

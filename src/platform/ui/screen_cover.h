@@ -38,9 +38,13 @@ class ScreenCover : public Service {
   static const CoverBox* At(const std::vector<CoverBox>& boxes, const Vector2& point);
   // The reserved rectangles, screen pixels.
   std::vector<Rect> Reserved() const;
+  // The same into a list the caller keeps (emptied first): the layout asks at every pass.
+  void Reserved(std::vector<Rect>& out) const;
 
  private:
   std::vector<std::pair<std::string, Source>> sources_;
+  mutable std::vector<CoverBox> scratch_;  // Reserved's boxes, room kept between asks
+  mutable bool scratchInUse_ = false;      // a source asking again gathers its own
 };
 
 // The screen's safe area in pixels: inside the rounded corners and clear of a notch. Phones

@@ -173,19 +173,40 @@ float AIVehicleController::BendLimit(const WaypointContainer& r, float speed) co
   };
   const int n = r.count();
   if (bends_.size() != static_cast<size_t>(n)) bends_.assign(static_cast<size_t>(n), {});
+  // Waypoints are the container's children: its subtree stamp moves on when one of them
+  // moves, is added, removed or reordered, and its placement stamp when it is carried.
+  Transform& routeTop = const_cast<Transform&>(r.transform());
+  if (!routeTop.reportsChanges()) routeTop.ReportChangesUp();
+  const RouteSeen routeNow{&routeTop, routeTop.gameObject().serial(), routeTop.subtreeChangeStamp(),
+                           routeTop.worldChangeStamp()};
+  if (!(routeNow == bendRoute_)) {
+    bendRoute_ = routeNow;
+    ++bendRouteEpoch_;
+  }
   float along = Flat(point(target_) - pos).magnitude();
   for (int i = target_, guard = 0; along < reach && guard < n; ++i, ++guard) {
     // A bend this far on allows at least what braking alone takes off over the way there,
     // and the way only grows: once that is no lower than the limit, no bend further on can
     // lower it (the same rounding as below, which adds a square that is never negative).
     if (std::sqrt(2 * braking * along) >= limit) break;
-    const Vector3 a = point(i), next = point(i + 1), b = point(i + 2), c = point(i + 4);
     // What a bend allows depends on its points and the rival's grip alone, and a rival keeps
     // to its lane for long stretches: the answer is kept for the same points bit for bit.
+    // A lane point is the waypoint's place moved sideways by the lane, so on a route that
+    // stood still the same lane gives the same points.
     Bend& bend = bends_[static_cast<size_t>(((i % n) + n) % n)];
-    if (!bend.known || !Same(bend.a, a) || !Same(bend.next, next) || !Same(bend.b, b) || !Same(bend.c, c) ||
-        !Same(bend.cornering, cornering) || !Same(bend.skill, skill)) {
-      bend = {true, a, next, b, c, cornering, skill, false, 0, Flat(next - a).magnitude()};
+    if (bend.known && bend.routeEpoch == bendRouteEpoch_ && Same(bend.lane, lane_) && Same(bend.cornering, cornering) &&
+        Same(bend.skill, skill)) {
+      if (bend.bends) limit = std::min(limit, std::sqrt(bend.allowed * bend.allowed + 2 * braking * along));
+      along += bend.step;
+      continue;
+    }
+    const Vector3 a = point(i), next = point(i + 1), b = point(i + 2), c = point(i + 4);
+    if (bend.known && Same(bend.a, a) && Same(bend.next, next) && Same(bend.b, b) && Same(bend.c, c) &&
+        Same(bend.cornering, cornering) && Same(bend.skill, skill)) {
+      bend.routeEpoch = bendRouteEpoch_;
+      bend.lane = lane_;
+    } else {
+      bend = {true, bendRouteEpoch_, lane_, a, next, b, c, cornering, skill, false, 0, Flat(next - a).magnitude()};
       Vector3 u = Flat(b - a), v = Flat(c - b);
       float lu = u.magnitude(), lv = v.magnitude();
       if (lu > 1e-3f && lv > 1e-3f) {

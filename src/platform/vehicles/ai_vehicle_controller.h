@@ -102,9 +102,12 @@ class AIVehicleController : public Component {
   };
   mutable std::vector<RoutePoint> routePoints_;  // by waypoint index
   // BendLimit's look at the bend from each waypoint on: the lane points it was worked out
-  // from (this one, the next, two and four on), the grip, and what it gave.
+  // from (this one, the next, two and four on), the lane they were taken in, the grip, and
+  // what it gave.
   struct Bend {
     bool known = false;
+    uint64_t routeEpoch = 0;  // bendRouteEpoch_ when the points were last checked
+    float lane = 0;
     Vector3 a, next, b, c;
     float cornering = 0, skill = 0;
     bool bends = false;   // turns enough to limit the speed
@@ -112,6 +115,15 @@ class AIVehicleController : public Component {
     float step = 0;       // metres on to the next lane point, flat
   };
   mutable std::vector<Bend> bends_;  // by waypoint index
+  // The route as the bends were last looked at: while none of its waypoints has moved, a
+  // bend taken in the same lane has the same points, so they need not be worked out again.
+  struct RouteSeen {
+    const Transform* container = nullptr;
+    uint64_t serial = 0, treeStamp = 0, placeStamp = 0;
+    bool operator==(const RouteSeen&) const = default;
+  };
+  mutable RouteSeen bendRoute_;
+  mutable uint64_t bendRouteEpoch_ = 0;  // raised each time the route is seen changed
 };
 
 }  // namespace engine

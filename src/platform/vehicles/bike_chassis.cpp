@@ -55,13 +55,19 @@ const BikeChassisState& BikeChassis::Step(Rigidbody& body, float dt, const BikeC
   float damping = 2 * k.dampingRatio * mass * omega * 0.5f;
   Vector3 normalSum;
   int hits = 0;
-  for (float side : {0.5f, -0.5f}) {
-    Vector3 from = origin + rot * Vector3{0, k.rayHeight, side * k.wheelBase};
-    RaycastHit hit;
-    float reach = k.rayHeight + k.suspensionTravel + 0.25f;
-    if (!Physics::Raycast(from, up * -1.0f, hit, reach, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore,
-                          &t.root()))
-      continue;
+  // Both rays in one go: they lie close together and meet the same few objects.
+  const Vector3 down = up * -1.0f;
+  const Vector3 from[2] = {origin + rot * Vector3{0, k.rayHeight, 0.5f * k.wheelBase},
+                           origin + rot * Vector3{0, k.rayHeight, -0.5f * k.wheelBase}};
+  const Vector3 directions[2] = {down, down};
+  RaycastHit wheelHits[2];
+  bool found[2];
+  const float reach = k.rayHeight + k.suspensionTravel + 0.25f;
+  Physics::RaycastEach(from, directions, 2, wheelHits, found, reach, Physics::kDefaultRaycastLayers,
+                       QueryTriggerInteraction::Ignore, &t.root());
+  for (int wheel = 0; wheel < 2; ++wheel) {
+    if (!found[wheel]) continue;
+    const RaycastHit& hit = wheelHits[wheel];
     float gap = hit.distance - k.rayHeight;
     if (gap > k.suspensionTravel + 0.1f) continue;
     ++hits;

@@ -48,18 +48,29 @@ void RiderAnimation::Awake() {
 void RiderAnimation::ActiveRagdoll() { hitRequest_ = true; }
 
 void RiderAnimation::DisableRagdoll(bool active) {
-  // Runs every frame a rider sits: the lists' room is kept between calls (taken out while in
-  // use, so a call made from a component switched here has lists of its own).
+  // Runs every frame a rider sits: the lists are gathered again only when the rider's tree
+  // changed its make-up since (a switch made below raises that stamp too, so the next call
+  // gathers afresh).
   GameObject& r = Rider();
-  std::vector<Rigidbody*> bodies = std::move(ragdollBodies_);
-  r.GetComponentsInChildren<Rigidbody>(bodies, true);
-  for (Rigidbody* b : bodies) b->isKinematic = !active;
-  ragdollBodies_ = std::move(bodies);
-  std::vector<Collider*> colliders = std::move(ragdollColliders_);
-  r.GetComponentsInChildren<Collider>(colliders, true);
-  for (Collider* c : colliders)
+  Transform& top = r.transform();
+  if (!top.reportsChanges()) top.ReportChangesUp();
+  RagdollParts own;
+  RagdollParts& parts = ragdollInUse_ ? own : ragdoll_;
+  if (parts.rider != &r || parts.serial != r.serial() || parts.structureStamp != top.subtreeStructureStamp()) {
+    r.GetComponentsInChildren<Rigidbody>(parts.bodies, true);
+    r.GetComponentsInChildren<Collider>(parts.colliders, true);
+    parts.rider = &r;
+    parts.serial = r.serial();
+    parts.structureStamp = top.subtreeStructureStamp();
+  }
+  const bool outer = !ragdollInUse_;
+  ragdollInUse_ = true;
+  for (Rigidbody* b : parts.bodies) b->isKinematic = !active;
+  for (size_t i = 0; i < parts.colliders.size(); ++i) {
+    Collider* c = parts.colliders[i];
     if (!c->isTrigger) c->SetEnabled(active);
-  ragdollColliders_ = std::move(colliders);
+  }
+  if (outer) ragdollInUse_ = false;
 }
 
 void RiderAnimation::OnLeftClipEnd() {

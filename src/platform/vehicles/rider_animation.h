@@ -81,8 +81,16 @@ class RiderAnimation : public Component {
   Quaternion seatRotation_;
   bool hitRequest_ = false;
   float restTimer_ = 0;
-  std::vector<Rigidbody*> ragdollBodies_;  // room for DisableRagdoll's lists
-  std::vector<Collider*> ragdollColliders_;
+  // DisableRagdoll's lists of the rider's bodies and colliders, kept while the rider's tree
+  // keeps its make-up (its subtree structure stamp: children, components, their switches).
+  struct RagdollParts {
+    const GameObject* rider = nullptr;
+    uint64_t serial = 0, structureStamp = 0;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> colliders;
+  };
+  RagdollParts ragdoll_;
+  bool ragdollInUse_ = false;  // a call made from a component switched there gathers its own
 };
 
 // The package's own riding states for a rider's animator: "Ride" and "Air" (by "Grounded"),

@@ -5,8 +5,9 @@
 // view; the middle one has hard shadows and
 // FXAA over a view drawn at five sixths of the resolution; the
 // higher ones soft shadows, larger shadow maps, multisampling where the level asks for it
-// and the whole view out to the fog. (The dressing's density follows the level's lodBias
-// too, where the track is built.)
+// and the whole view out to the fog. (The dressing's reach follows the level's lodBias
+// through the layer cull distances; at the lowest level the race builds light copies of its
+// bikes and riders, see race_scene_models.h.)
 #include "platform/render/render_settings.h"
 
 namespace engine {

@@ -250,7 +250,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, int width, int height, const 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Front faces wind clockwise seen from outside, and the z flip of the view keeps that
-  // winding on screen. Faces are lit from both sides; depth sorts them out.
+  // winding on screen. Faces are lit from both sides; only solids lose their back faces.
   glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -377,7 +377,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   int fogMode = RenderSettings::fog() && fogged_ ? static_cast<int>(RenderSettings::fogMode()) : 0;
-  DrawPass pass{view, projection, {}, nullptr};
+  DrawPass pass{view, projection, {}, nullptr, !transparent};
   for (const MeshJob& job : jobs) {
     const GpuMesh* gpu = meshes_.Get(job.mesh);
     if (!gpu) continue;
@@ -416,6 +416,7 @@ void SceneDrawer::DrawMeshes(std::vector<MeshJob>& jobs, const Matrix4x4& view, 
     if (reach != ShadowMap::Reach::None) ++stats_.shadowedMeshes;
   }
   glDisable(GL_CLIP_DISTANCE0);
+  pass.culling.End();
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE0);
 }
@@ -472,6 +473,7 @@ int SceneDrawer::DrawJob(DrawPass& pass, const MeshJob& job, const std::vector<d
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
   }
+  if (pass.cullSolids) pass.culling.Before(*job.mesh, job.model);
   return DrawTriangleRuns(gpu, runs);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/render/render_system.h"
 #include "platform/window/draw_helpers.h"
 #include "platform/window/draw_settings.h"
+#include "platform/window/face_culling.h"
 #include "platform/window/gpu_resources.h"
 #include "platform/window/mesh_programs.h"
 #include "platform/window/pass_clock.h"
@@ -95,6 +96,8 @@ class SceneDrawer {
     const Matrix4x4& projection;
     std::vector<ShaderProgram*> prepared;
     ShaderProgram* current;
+    bool cullSolids;  // opaque meshes: a solid's back faces are hidden behind its front
+    FaceCulling culling = {};
   };
   // Draws `runs` of the job's mesh with these features (clipped to one side of the depth
   // split.y when they have depthSplit, the nearer side where split.x is 1); the triangles drawn.

@@ -156,6 +156,31 @@ TEST(Animator, ConditionsOnBoolsFloatsIntegersAndAnyState) {
   EXPECT_FALSE(r.animator->GetTrigger("Win"));
 }
 
+// The animator works out once which parameters each transition reads; a controller that
+// gains a transition, or a condition on one, after it was set must still be read in full.
+TEST(Animator, TransitionsAddedOrGrownAfterTheControllerIsSetCount) {
+  World w;
+  auto c = RiderController();
+  Rider r = MakeRider(w, c);
+  w.Frame();
+  AnimatorTransition& late = c->AddTransition("Ride", "Air").Equals("Gesture", 5);
+  r.animator->SetFloat("Speed", 30);
+  r.animator->SetInteger("Gesture", 5);
+  w.Frame();
+  EXPECT_EQ(r.animator->currentState(), "Air");
+  r.animator->SetInteger("Gesture", 0);
+  w.Frame();
+  ASSERT_EQ(r.animator->currentState(), "Ride");
+
+  late.Less("Speed", 20);
+  r.animator->SetInteger("Gesture", 5);
+  w.Frame();
+  EXPECT_EQ(r.animator->currentState(), "Ride") << "the condition added later holds it back";
+  r.animator->SetFloat("Speed", 10);
+  w.Frame();
+  EXPECT_EQ(r.animator->currentState(), "Air");
+}
+
 TEST(Animator, DisabledAnimatorHoldsStillAndAFreshObjectStartsOver) {
   World w;
   Rider r = MakeRider(w);

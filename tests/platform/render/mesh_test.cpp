@@ -42,6 +42,8 @@ TEST(Mesh, GeneratorsAreWellFormedAndFaceOutward) {
       ASSERT_GT(Vector3::Dot(n, c.outward((a + b + d) / 3.0f)), 0) << "triangle " << t / 3 << " faces inward";
     }
     for (const Vector3& n : m->normals) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-4f);
+    // Closed shapes lose their back faces in the drawer; a plane is seen from both sides.
+    EXPECT_EQ(m->solid, std::string(c.name) != "plane");
   }
 }
 

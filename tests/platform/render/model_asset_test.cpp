@@ -112,6 +112,18 @@ TEST(ModelAsset, ReadsNamesHierarchyAndPlacementsInTheEngineAxes) {
   EXPECT_EQ(m.meshes[0].ranges[0].material, "Paint");
 }
 
+// glTF's materials are one-sided unless they say otherwise: such a mesh is a solid, whose
+// back faces the drawer leaves out; one double-sided primitive keeps them all.
+TEST(ModelAsset, OneSidedMaterialsMakeASolid) {
+  for (bool doubleSided : {false, true}) {
+    tinygltf::Model model = TriangleModel();
+    model.materials[0].doubleSided = doubleSided;
+    ModelLoadResult r = LoadModelBytes("triangle.glb", Glb(model));
+    ASSERT_TRUE(r.model) << r.error;
+    EXPECT_EQ(r.model->meshes[0].mesh->solid, !doubleSided);
+  }
+}
+
 TEST(ModelAsset, MissingNodesAreNamed) {
   ModelLoadResult r = LoadModelBytes("triangle.glb", Glb(TriangleModel()));
   ASSERT_TRUE(r.model) << r.error;

@@ -193,6 +193,44 @@ TEST_F(UITest, ScriptedPressesGoThroughTheSameRules) {
   EXPECT_EQ(TakeLog(), (Log{"Gas:down#100", "Left:down#101", "Left:up#101", "Left:click#101", "Gas:up#100"}));
 }
 
+// Whether an element takes input is asked at every press, release and hit: the quick answer
+// must agree with the reason a refused press gives, for each way of shutting it off.
+TEST_F(UITest, AnElementShutOffTakesNoInputAndAPressSaysWhy) {
+  Transform& c = Canvas();
+  GameObject& panel = Box("Panel", c, 640, 360, 600, 400);
+  auto& nested = panel.AddComponent<engine::Canvas>();
+  GameObject& button = Box("Button", panel.transform(), 640, 360);
+  GameObject& loose = GameObject::Create("Loose");
+  auto& rootCanvas = *c.gameObject().GetComponent<engine::Canvas>();
+  struct Case {
+    const char* what;
+    const char* reason;
+    std::function<void()> close, open;
+  };
+  const Case cases[] = {
+      {"the root canvas off", "is disabled", [&] { rootCanvas.SetEnabled(false); }, [&] { rootCanvas.SetEnabled(true); }},
+      {"the nested canvas off", "is disabled", [&] { nested.SetEnabled(false); }, [&] { nested.SetEnabled(true); }},
+      {"under no canvas", "is not under a canvas", [&] { button.transform().SetParent(&loose.transform()); },
+       [&] { button.transform().SetParent(&panel.transform()); }},
+      {"a group above with alpha 0", "has alpha 0", [&] { panel.AddComponent<CanvasGroup>().alpha = 0; },
+       [&] { GameObject::Destroy(panel.GetComponent<CanvasGroup>()); }},
+      {"the parent inactive", "is inactive", [&] { panel.SetActive(false); }, [&] { panel.SetActive(true); }},
+  };
+  EventSystem& es = EventSystem::Instance();
+  for (const Case& k : cases) {
+    k.close();
+    EXPECT_FALSE(EventSystem::TakesInput(button)) << k.what;
+    UIActionResult r = es.Press(button);
+    EXPECT_FALSE(r) << k.what;
+    EXPECT_NE(r.reason.find(k.reason), std::string::npos) << k.what << ": " << r.reason;
+    k.open();
+    world.Frame();
+    EXPECT_TRUE(EventSystem::TakesInput(button)) << k.what;
+    EXPECT_TRUE(es.Click(button)) << k.what;
+  }
+  EXPECT_EQ(TakeLog().size(), 3 * std::size(cases));  // down, up and click after each reopening
+}
+
 TEST_F(UITest, APressHeldAcrossASceneChangeEndsQuietly) {
   // The button's scene goes away under the finger (a menu button that loads the race).
   world.SetBuildList({{"menu", [](Scene&) {

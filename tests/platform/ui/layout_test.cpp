@@ -52,6 +52,26 @@ TEST_F(UITest, MovingTheTransformMovesTheAnchoredPosition) {
   EXPECT_NEAR(panel.screenCenter().y, -720, 1e-3f);
 }
 
+// A rectangle asked for its place syncs the chain above it first, each level within the rect
+// of the object right above it: none for a plain object between two rectangles. Moves made
+// at two levels since are both taken in.
+TEST_F(UITest, AskedForItsPlaceARectangleSyncsTheWholeChainAboveIt) {
+  Transform& c = Canvas();
+  RectTransform& outer = ui::CreatePanel("Outer", c, {0, 0}, {1, 1}, {0, 0}, {-200, -100});
+  GameObject& plain = GameObject::Create("Plain", &outer.transform());
+  RectTransform& inner = ui::CreatePanel("Inner", plain.transform(), {0, 0}, {0, 0}, {10, 20}, {50, 40});
+  RectTransform& leaf = ui::CreatePanel("Leaf", inner.transform(), {1, 1}, {1, 1}, {-5, -5}, {10, 10});
+  ExpectRect(outer.screenRect(), {100, 50, 1080, 620});
+  ExpectRect(inner.screenRect(), {625, 360, 50, 40});
+  ExpectRect(leaf.screenRect(), {665, 390, 10, 10});
+
+  outer.transform().SetPosition({700, 400, 0});         // tweens at two levels
+  inner.transform().SetLocalPosition({30, 20, 0});
+  ExpectRect(leaf.screenRect(), {745, 430, 10, 10});
+  EXPECT_EQ(inner.anchoredPosition(), Vector2(30, 20));
+  EXPECT_EQ(outer.anchoredPosition(), Vector2(60, 40));
+}
+
 TEST_F(UITest, CanvasScalerFitsAReferenceLayoutToTheScreen) {
   Transform& c = Canvas();
   CanvasScaler& s = c.gameObject().AddComponent<CanvasScaler>();

@@ -2,6 +2,8 @@
 #include "platform/vehicles/ai_vehicle_controller.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/vehicles/brake_zone.h"
 #include "platform/vehicles/vehicle_controller.h"
@@ -166,6 +168,35 @@ TEST_F(Fixture, ANewRouteStartsTheCountAgain) {
   Frames(3);
   EXPECT_LE(r.ai->waypointsPassed(), 1);
   EXPECT_EQ(r.ai->lap(), 0);
+}
+
+// A rival keeps what each bend ahead allows between steps: reshaping the route under it must
+// show in the next physics step's target speed, both ways.
+TEST_F(Fixture, ABendReshapedAheadChangesTheSpeedAtOnce) {
+  Rival r{};
+  GameObject* route = nullptr;
+  Build([&] {
+    testing::Ground();
+    route = &CircleRoute("route");
+    r = MakeRival(route, 200);
+  });
+  Frames(5);
+  const float onTheCircle = r.ai->targetSpeed();
+  ASSERT_LT(onTheCircle, 150) << "the circle's bend should hold it below its top speed";
+
+  const auto& waypoints = route->transform().children();
+  std::vector<std::pair<Vector3, Quaternion>> circle;
+  for (Transform* w : waypoints) circle.emplace_back(w->position(), w->rotation());
+  for (size_t i = 0; i < waypoints.size(); ++i) {  // straight on along the start's tangent
+    waypoints[i]->SetPosition({6 + 12.5f * static_cast<float>(i), 0, 0});
+    waypoints[i]->SetRotation(Quaternion::Euler(0, 90, 0));
+  }
+  Seconds(0.05f);  // a physics step or two
+  EXPECT_GT(r.ai->targetSpeed(), 195);
+
+  for (size_t i = 0; i < waypoints.size(); ++i) waypoints[i]->SetPositionAndRotation(circle[i].first, circle[i].second);
+  Seconds(0.05f);
+  EXPECT_NEAR(r.ai->targetSpeed(), onTheCircle, 5);
 }
 
 }  // namespace

@@ -247,5 +247,43 @@ TEST_F(RiderTest, TheRagdollSwitchLeavesTriggersAlone) {
   EXPECT_TRUE(footTrigger->enabled());
 }
 
+// The switch runs every frame the rider sits, so it keeps its lists of parts: each change to
+// the rider's make-up between two switches must still reach the next one.
+TEST_F(RiderTest, TheRagdollSwitchFollowsPartsAddedMovedOffOrDestroyed) {
+  MakeScene();
+  ra->DisableRagdoll(false);  // the lists are gathered here
+
+  // A part added below the rider (two levels down) is switched with the rest.
+  GameObject& arm = GameObject::Create("Arm", &torso->transform());
+  auto& armBody = arm.AddComponent<Rigidbody>();
+  auto& armCollider = arm.AddComponent<BoxCollider>();
+  ra->DisableRagdoll(true);
+  EXPECT_FALSE(armBody.isKinematic);
+  EXPECT_TRUE(armCollider.enabled());
+  EXPECT_FALSE(torsoBody->isKinematic);
+
+  // A part taken off the rider is left as it was.
+  arm.transform().SetParent(&bike->transform());
+  ra->DisableRagdoll(false);
+  EXPECT_FALSE(armBody.isKinematic);
+  EXPECT_TRUE(armCollider.enabled());
+  EXPECT_TRUE(torsoBody->isKinematic);
+
+  // One put back under it is switched again; a trigger made solid counts as solid.
+  arm.transform().SetParent(&rider->transform());
+  footTrigger->isTrigger = false;
+  ra->DisableRagdoll(false);
+  EXPECT_TRUE(armBody.isKinematic);
+  EXPECT_FALSE(armCollider.enabled());
+  EXPECT_FALSE(footTrigger->enabled());
+
+  // Destroyed parts drop out of the lists (the sanitizer build sees a stale one).
+  GameObject::DestroyImmediate(torso);
+  GameObject::DestroyImmediate(&arm);
+  ra->DisableRagdoll(true);
+  EXPECT_TRUE(footTrigger->enabled());
+  Frames(3);
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "offscreen_fixture.h"
 #include "platform/animation/animator.h"
@@ -77,6 +78,41 @@ TEST_F(SceneDrawingTest, LitFacesTowardTheSunAreBrighterThanFacesAway) {
   renderer_->scene().SetSun({0, 1, 0}, Color::white());
   RgbaImage away = Capture();
   EXPECT_GT(PixelAt(lit, 160, 100).r, PixelAt(away, 160, 100).r + 60);
+}
+
+// Solids lose only the faces turned away from the camera, a mirrored one too; a plane shows
+// from behind. The light comes from behind the camera, so a wrongly kept far face (its normal
+// turned from the sun) shows dark where the near face is lit, and a wrongly culled plane
+// shows the background.
+TEST_F(SceneDrawingTest, SolidsLoseOnlyTheirBackFacesAndPlanesShowFromBehind) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    Vector3 scale;
+    Vector3 turn;
+  };
+  const Case cases[] = {
+      {"box", [] { return Mesh::Box({2, 2, 2}); }, {1, 1, 1}, {}},
+      {"mirrored box", [] { return Mesh::Box({2, 2, 2}); }, {-1, 1, 1}, {}},
+      {"mirrored sphere", [] { return Mesh::Sphere(1.2f, 16, 12); }, {1, -1, 1}, {}},
+      {"plane turned to the camera", [] { return Mesh::Plane(3, 3); }, {1, 1, 1}, {-90, 0, 0}},
+      {"plane turned away", [] { return Mesh::Plane(3, 3); }, {1, 1, 1}, {90, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world_->BuildScene("fixture", [&](Scene&) {
+      MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
+      GameObject& o = GameObject::Create("Shape");
+      o.transform().SetLocalScale(c.scale);
+      o.transform().SetRotation(Quaternion::Euler(c.turn.x, c.turn.y, c.turn.z));
+      AddMeshRenderer(o, c.make(), Material::Create("Standard", Color::white()));
+    });
+    renderer_->scene().SetSun({0, 0, 1}, Color::white());
+    world_->Frame();
+    RgbaImage image = Capture();
+    Rgb centre = PixelAt(image, 160, 100);
+    EXPECT_GT(centre.r, 220) << "lit face, not (" << centre.r << ", " << centre.g << ", " << centre.b << ")";
+  }
 }
 
 TEST_F(SceneDrawingTest, HiddenObjectsAndLayersTheCameraSkipsAreNotDrawn) {

@@ -2,6 +2,7 @@
 // answered from the leaves kept near recent short rays.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include "platform/physics/internal/kept_bounds.h"
 #include "platform/physics/internal/simulation.h"
 
 namespace engine::physics_internal {
@@ -49,6 +50,37 @@ void Broadphase::CastRay(const btVector3& from, const btVector3& to, btBroadphas
   }
 }
 
+bool Broadphase::LeavesForRays(const btVector3& lo, const btVector3& hi, std::vector<const btDbvtNode*>& out) {
+  out.clear();
+  if (!m_raycastAccelerator) return false;
+  btDbvt* sets = m_raycastAccelerator->m_sets;
+  const std::vector<const btDbvtNode*>* near = fixedLeaves_.LeavesNear(sets[1], fixedVersion_, lo, hi);
+  if (!near) return false;
+  // The moving objects' tree as the ray walk goes through it (the second child is taken
+  // first), with a box test a little larger than the rays: the two round differently.
+  const btVector3 inside(FixedLeafCache::kInside, FixedLeafCache::kInside, FixedLeafCache::kInside);
+  const btDbvtVolume around = btDbvtVolume::FromMM(lo - inside, hi + inside);
+  if (sets[0].m_root) {
+    gatherStack_.assign(1, sets[0].m_root);
+    while (!gatherStack_.empty()) {
+      const btDbvtNode* node = gatherStack_.back();
+      gatherStack_.pop_back();
+      if (!Intersect(node->volume, around)) continue;
+      if (node->isinternal()) {
+        gatherStack_.push_back(node->childs[0]);
+        gatherStack_.push_back(node->childs[1]);
+      } else {
+        out.push_back(node);
+      }
+    }
+  }
+  // The kept still leaves reach well past the rays: only those near them are worth each
+  // ray's test.
+  for (const btDbvtNode* leaf : *near)
+    if (Intersect(leaf->volume, around)) out.push_back(leaf);
+  return true;
+}
+
 btBroadphaseProxy* Broadphase::createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group,
                                            int mask, btDispatcher* dispatcher) {
   btBroadphaseProxy* proxy = bt32BitAxisSweep3::createProxy(lo, hi, shapeType, user, group, mask, dispatcher);
@@ -66,10 +98,17 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const bt
   // same: the sorted ends stay as they are, with no pair made or lost. The ray tree is told
   // all the same (Bullet's own update of it does a little even then).
   if (SameXyz(proxy->m_aabbMin, lo) && SameXyz(proxy->m_aabbMax, hi)) {
-    if (m_raycastAccelerator) m_raycastAccelerator->setAabb(static_cast<Handle*>(proxy)->m_dbvtProxy, lo, hi, dispatcher);
-  } else {
-    bt32BitAxisSweep3::setAabb(proxy, lo, hi, dispatcher);
+    RefreshUnchanged(proxy, dispatcher);
+    return;
   }
+  bt32BitAxisSweep3::setAabb(proxy, lo, hi, dispatcher);
+  if (FixedCount() != fixed) ++fixedVersion_;
+}
+
+void Broadphase::RefreshUnchanged(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  if (!m_raycastAccelerator) return;
+  const int fixed = FixedCount();
+  RefreshSameBounds(*m_raycastAccelerator, *static_cast<btDbvtProxy*>(static_cast<Handle*>(proxy)->m_dbvtProxy), dispatcher);
   if (FixedCount() != fixed) ++fixedVersion_;
 }
 

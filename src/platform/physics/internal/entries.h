@@ -10,6 +10,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/physics/internal/fixed_leaf_cache.h"
+#include "platform/physics/internal/kept_bounds.h"
 #include "platform/physics/internal/mesh_cache.h"
 #include "platform/physics/internal/pose.h"
 
@@ -29,6 +30,7 @@ struct Record {
   // The object was placed anew and its bounds in the broadphase are out of date (for kinematic
   // objects, which Bullet would otherwise refresh on every pass whether they moved or not).
   bool boundsStale = false;
+  KeptBounds keptBounds;  // what the step's refresh last gave the object's bounds from
 };
 
 // How a collider takes part.

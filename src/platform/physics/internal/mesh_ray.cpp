@@ -35,7 +35,7 @@ class ReportToResult final : public btTriangleRaycastCallback {
 }  // namespace
 
 bool WalkRayLeaves(const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache, const btVector3& from, const btVector3& to,
-                   btTriangleCallback& callback) {
+                   btTriangleCallback& callback, const void* asker) {
   const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(mesh).getOptimizedBvh();
   if (!bvh) return false;
   // The ray's slab test as Bullet's walk sets it up: a unit direction's inverse, its zero
@@ -54,23 +54,27 @@ bool WalkRayLeaves(const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache, con
   bool walked = false;
   // A node's boxes hold its children's, so a leaf whose own box the ray meets is one the walk
   // from the root reaches.
-  cache.ForEachLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
-    const btVector3 bounds[2] = {bvh->unQuantize(leaf.m_quantizedAabbMin), bvh->unQuantize(leaf.m_quantizedAabbMax)};
-    btScalar entry = 1;
-    if (!btRayAabb2(from, inverse, sign, bounds, entry, 0, lambdaMax)) return false;
-    LeafTriangle(triangles, leaf, corner);
-    callback.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
-    return false;
-  });
+  cache.ForEachLeafIn(
+      *bvh, lo, hi, walked,
+      [&](const btQuantizedBvhNode& leaf) {
+        const btVector3 bounds[2] = {bvh->unQuantize(leaf.m_quantizedAabbMin), bvh->unQuantize(leaf.m_quantizedAabbMax)};
+        btScalar entry = 1;
+        if (!btRayAabb2(from, inverse, sign, bounds, entry, 0, lambdaMax)) return false;
+        LeafTriangle(triangles, leaf, corner);
+        callback.processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
+        return false;
+      },
+      asker);
   return walked;
 }
 
 bool RayAgainstMesh(const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache,
-                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) {
+                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                    const void* asker) {
   const btTransform toObject = object.getWorldTransform().inverse();
   const btVector3 localFrom = toObject * from, localTo = toObject * to;
   ReportToResult report(localFrom, localTo, object, result);
-  return WalkRayLeaves(mesh, cache, localFrom, localTo, report);
+  return WalkRayLeaves(mesh, cache, localFrom, localTo, report, asker);
 }
 
 }  // namespace engine::physics_internal

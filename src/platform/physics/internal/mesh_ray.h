@@ -13,12 +13,15 @@ class MeshLeafCache;
 // Hands `callback` every triangle of the mesh that Bullet's ray walk from `from` to `to`
 // (both in the mesh's frame) would hand it, in the same order. False, with nothing called,
 // for a tree the cache cannot walk (the caller then asks Bullet itself).
+// `asker`, when given, names a ray cast again and again (a wheel's): the cache first tries
+// the box of leaves that answered it last time.
 bool WalkRayLeaves(const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache, const btVector3& from, const btVector3& to,
-                   btTriangleCallback& callback);
+                   btTriangleCallback& callback, const void* asker = nullptr);
 
 // Casts the world ray from..to at a mesh object and reports what it hits to `result`, as
 // Bullet's ray test of that one object does. False, with nothing reported, as above.
 bool RayAgainstMesh(const btCollisionObject& object, const btBvhTriangleMeshShape& mesh, MeshLeafCache& cache,
-                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result);
+                    const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result,
+                    const void* asker = nullptr);
 
 }  // namespace engine::physics_internal

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/game_object.h"
 #include "platform/physics/internal/bullet_math.h"
@@ -67,7 +68,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     m_collisionObject = r.m_collisionObject;
     if (!all_) {
       m_closestHitFraction = r.m_hitFraction;
-      hits_.assign(1, hit);
+      nearest_ = hit;
+      found_ = true;
       return m_closestHitFraction;
     }
     // One hit per collider: the nearest.
@@ -77,7 +79,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 
-  std::vector<RaycastHit>& hits() { return hits_; }
+  std::vector<RaycastHit>& hits() { return hits_; }  // every collider's nearest, when all are asked for
+  const RaycastHit* nearest() const { return found_ ? &nearest_ : nullptr; }  // else the nearest of all
   bool wantsTriggers() const { return query_.hitTriggers; }
 
   bool Accepts(const ColliderEntry& e) const {
@@ -96,6 +99,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
   float length_;
   bool all_;
   std::vector<RaycastHit> hits_;
+  RaycastHit nearest_;
+  bool found_ = false;
 };
 
 // Bullet's world ray test, step for step (the same objects in the broadphase's order, each
@@ -118,16 +123,25 @@ class BroadphaseRay final : public btBroadphaseRayCallback {
     m_lambda_max = direction.dot(to - from);
   }
 
+  // Names the ray to the meshes' kept leaves when it is cast again and again; null for none.
+  const void* asker = nullptr;
+
   bool process(const btBroadphaseProxy* proxy) override {
-    if (result_.m_closestHitFraction == btScalar(0)) return false;  // nothing can come nearer
+    if (done()) return false;
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result_.needsCollision(o->getBroadphaseHandle())) return true;
-    if (MeshShapeData* mesh = SharedMeshOf(*o->getCollisionShape()))
-      if (RayAgainstMesh(*o, static_cast<const btBvhTriangleMeshShape&>(*o->getCollisionShape()), mesh->rayLeafCache, from_,
-                         to_, result_))
-        return true;
-    btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, o, o->getCollisionShape(), o->getWorldTransform(), result_);
+    Test(*o);
     return true;
+  }
+
+  bool done() const { return result_.m_closestHitFraction == btScalar(0); }  // nothing can come nearer
+  // The ray against an object it may hit.
+  void Test(btCollisionObject& o) {
+    if (MeshShapeData* mesh = SharedMeshOf(*o.getCollisionShape()))
+      if (RayAgainstMesh(o, static_cast<const btBvhTriangleMeshShape&>(*o.getCollisionShape()), mesh->rayLeafCache, from_,
+                         to_, result_, asker))
+        return;
+    btCollisionWorld::rayTestSingle(fromFrame_, toFrame_, &o, o.getCollisionShape(), o.getWorldTransform(), result_);
   }
 
  private:
@@ -171,9 +185,61 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   BroadphaseRay walk(from, to, collector);
   bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
-  if (collector.hits().empty()) return false;
-  if (hit) *hit = collector.hits().front();
+  if (!collector.nearest()) return false;
+  if (hit) *hit = *collector.nearest();
   return true;
+}
+
+void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, const Vector3* directions, size_t count,
+                             RaycastHit* hits, bool* found) {
+  std::fill(found, found + count, false);
+  if (count == 0) return;
+  if (Physics::autoSyncTransforms) SyncTransforms();
+  else Flush();
+  std::vector<BatchRay>& rays = batchRays_;
+  rays.clear();
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+  for (size_t i = 0; i < count; ++i) {
+    BatchRay r{rules, {}, {}, 0, i};
+    r.query.origin = origins[i];
+    r.query.direction = directions[i];
+    if (!Prepare(r.query, r.from, r.to, r.length)) continue;
+    lo.setMin(r.from);
+    lo.setMin(r.to);
+    hi.setMax(r.from);
+    hi.setMax(r.to);
+    rays.push_back(r);
+  }
+  if (rays.empty()) return;
+  const bool gathered = bt_->broadphase.LeavesForRays(lo, hi, batchLeaves_);
+  // Whether the rays may hit each leaf's object: the same for all of them, asked once.
+  enum : signed char { kUnasked = -1, kNo = 0, kYes = 1 };
+  batchMayHit_.assign(batchLeaves_.size(), kUnasked);
+  for (const BatchRay& r : rays) {
+    RayCollector collector(r.query, r.from, r.to, r.length, false);
+    BroadphaseRay walk(r.from, r.to, collector);
+    // The same caller's ray of the same place in its list, step after step: a wheel's.
+    if (rules.skip) walk.asker = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rules.skip) + 64 * (r.index + 1));
+    if (!gathered) {
+      bt_->broadphase.CastRay(r.from, r.to, walk);
+    } else {
+      // The leaves this ray's walk would reach, in its order: those whose own box it meets.
+      for (size_t k = 0; k < batchLeaves_.size() && !walk.done(); ++k) {
+        if (batchMayHit_[k] == kNo) continue;  // the caster's own bike, say: no ray tests it
+        const btDbvtNode* leaf = batchLeaves_[k];
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar entry = 1;
+        if (!btRayAabb2(r.from, walk.m_rayDirectionInverse, walk.m_signs, bounds, entry, 0, walk.m_lambda_max)) continue;
+        auto* o = static_cast<btCollisionObject*>(static_cast<const btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (batchMayHit_[k] == kUnasked) batchMayHit_[k] = collector.needsCollision(o->getBroadphaseHandle()) ? kYes : kNo;
+        if (batchMayHit_[k] == kYes) walk.Test(*o);
+      }
+    }
+    RayIntoStaticTriggers(r.from, r.to, collector);
+    if (!collector.nearest()) continue;
+    hits[r.index] = *collector.nearest();
+    found[r.index] = true;
+  }
 }
 
 std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {

@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/physics/internal/bullet_math.h"
+#include "platform/physics/internal/island_passes.h"
 #include "platform/physics/internal/shape_factory.h"
 #include "platform/physics/internal/trigger_overlap.h"
 #include "platform/physics/rigidbody.h"
@@ -116,31 +117,76 @@ void Broadphase::Rebalance(btDispatcher* dispatcher) {
   ++fixedVersion_;
 }
 
-void DynamicsWorld::updateAabbs() {
-  // In the world's own order, as Bullet's pass goes: the order bounds change in is the
-  // order pairs are made in.
+DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+  m_islandManager->~btSimulationIslandManager();
+  btAlignedFree(m_islandManager);
+  m_islandManager = new (btAlignedAlloc(sizeof(MovingIslands), 16)) MovingIslands(*this);
+}
+
+const std::vector<btCollisionObject*>& DynamicsWorld::MoversInWorldOrder() {
   if (!inWorldOrder_) {
     std::sort(movers_.begin(), movers_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
       return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });
     inWorldOrder_ = true;
   }
+  return movers_;
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
   for (btCollisionObject* o : movers_) {
+    btRigidBody* body = btRigidBody::upcast(o);
+    if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(timeStep);
+  }
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != btScalar(0)) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+      return;
+    }
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(btScalar(1));
+}
+
+void DynamicsWorld::updateAabbs() {
+  // In the world's own order, as Bullet's pass goes: the order bounds change in is the
+  // order pairs are made in.
+  auto& broadphase = static_cast<Broadphase&>(*getBroadphase());
+  for (btCollisionObject* o : MoversInWorldOrder()) {
     if (!o->isActive()) continue;
     auto* record = static_cast<Record*>(o->getUserPointer());
-    if (o->isStaticOrKinematicObject() && record && !record->boundsStale) continue;
-    if (record) record->boundsStale = false;
+    if (!record) {
+      updateSingleAabb(o);
+      continue;
+    }
+    if (o->isStaticOrKinematicObject() && !record->boundsStale) continue;
+    record->boundsStale = false;
+    if (record->keptBounds.StillHold(*o)) {
+      broadphase.RefreshUnchanged(o->getBroadphaseHandle(), getDispatcher());
+      continue;
+    }
     updateSingleAabb(o);
+    record->keptBounds.Note(*o);
   }
 }
 
 void DynamicsWorld::Track(btCollisionObject* o) {
+  ++changes_;
   // Still objects (no body, not kinematic) never move: Bullet keeps them asleep.
   if (o->isStaticObject() && !o->isKinematicObject() && !btRigidBody::upcast(o)) return;
   if (std::find(movers_.begin(), movers_.end(), o) == movers_.end()) movers_.push_back(o);
 }
 
-void DynamicsWorld::Untrack(btCollisionObject* o) { movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end()); }
+void DynamicsWorld::Untrack(btCollisionObject* o) {
+  ++changes_;
+  // Back in the world it gets a proxy anew, maybe with a new shape where the old one was.
+  if (auto* record = static_cast<Record*>(o->getUserPointer())) record->keptBounds.Forget();
+  movers_.erase(std::remove(movers_.begin(), movers_.end(), o), movers_.end());
+}
 
 void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
   btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);

@@ -65,9 +65,17 @@ class Broadphase final : public bt32BitAxisSweep3 {
   // Bullet's ray walk of both trees (broadphase_ray.cpp), the same objects in the same order;
   // the still objects' tree is walked from the leaves kept near recent short rays.
   void CastRay(const btVector3& from, const btVector3& to, btBroadphaseRayCallback& callback);
+  // The leaves any short ray inside lo..hi can meet, in the order CastRay meets them: the
+  // moving objects' first, then the still ones'. Filtering them with a ray's own test of each
+  // leaf's box gives exactly the leaves CastRay hands on for that ray. False, with `out`
+  // empty, for a box too large to gather for (cast each ray then).
+  bool LeavesForRays(const btVector3& lo, const btVector3& hi, std::vector<const btDbvtNode*>& out);
   // Each notes when the still objects' tree changed, which forgets the kept leaves. Bounds
   // set to what they already are change nothing in either structure and are passed over.
   void setAabb(btBroadphaseProxy* proxy, const btVector3& lo, const btVector3& hi, btDispatcher* dispatcher) override;
+  // What setAabb does with the bounds the proxy already has, for a caller that knows them
+  // unchanged without working them out.
+  void RefreshUnchanged(btBroadphaseProxy* proxy, btDispatcher* dispatcher);
   void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
   // Bullet leaves a new handle's bounds as the handle's last user left them: they are set.
   btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shapeType, void* user, int group, int mask,
@@ -78,6 +86,7 @@ class Broadphase final : public bt32BitAxisSweep3 {
   uint64_t fixedVersion_ = 0;
   FixedLeafCache fixedLeaves_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
+  std::vector<const btDbvtNode*> gatherStack_;  // scratch
 };
 
 // Refreshes the broadphase bounds of what can have moved: bodies Bullet moves, and the
@@ -86,8 +95,19 @@ class Broadphase final : public bt32BitAxisSweep3 {
 // only move when the simulation places them.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  // With the island passes of island_passes.h in place of Bullet's.
+  DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                btCollisionConfiguration* config);
   void updateAabbs() override;
+  // Kinematic bodies note their motion as Bullet's pass does, found among movers_.
+  void saveKinematicState(btScalar timeStep) override;
+  // While no body asks for swept contacts (none has a motion threshold), Bullet's pass only
+  // resets each body's hit fraction: the motion it predicts for the test goes unused.
+  void createPredictiveContacts(btScalar timeStep) override;
+  // Every object but the plain still ones, in the world's order.
+  const std::vector<btCollisionObject*>& MoversInWorldOrder();
+  // Objects added and removed so far.
+  unsigned long long changes() const { return changes_; }
   // Kept in step with movers_, the objects that can move (a track's hundreds of still ones
   // are never looked at).
   void addCollisionObject(btCollisionObject* o, int group, int mask) override;
@@ -103,6 +123,7 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // Whether movers_ is in the world's order: an object added goes last in both, but a
   // removal moves the world's last object into the gap.
   bool inWorldOrder_ = true;
+  unsigned long long changes_ = 0;
 };
 
 // Bullet's own parts; made afresh whenever the simulation is empty, so a scene loaded again
@@ -144,6 +165,10 @@ class Simulation {
   void ForgetScene(const Scene& s);
 
   bool Raycast(const RaycastQuery& q, RaycastHit* hit);
+  // Rays under the same rules (all but origin and direction as in `rules`), each answered as
+  // Raycast answers it alone, from one gathering of what they can meet.
+  void RaycastEach(const RaycastQuery& rules, const Vector3* origins, const Vector3* directions, size_t count,
+                   RaycastHit* hits, bool* found);
   std::vector<RaycastHit> RaycastAll(const RaycastQuery& q);
   template <typename Collector>
   void RayIntoStaticTriggers(const btVector3& from, const btVector3& to, Collector& collector);
@@ -236,6 +261,15 @@ class Simulation {
   std::vector<BodyEntry*> order_;          // scratch: bodies by depth
   std::vector<ColliderEntry*> nearTriggers_;  // scratch
   std::vector<Mover> movers_;                 // scratch
+  std::vector<const btDbvtNode*> batchLeaves_;  // scratch for RaycastEach
+  std::vector<signed char> batchMayHit_;        // scratch for RaycastEach
+  struct BatchRay {
+    RaycastQuery query;
+    btVector3 from, to;
+    float length;
+    size_t index;
+  };
+  std::vector<BatchRay> batchRays_;             // scratch for RaycastEach
   std::vector<PartOverlap> overlapParts_;     // scratch
 };
 
