@@ -125,15 +125,19 @@ bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, co
   if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();
-  // From the last yes round to just before it.
-  for (size_t k = 0, at = box->lastYes < n ? box->lastYes : 0; k < n; ++k, at = at + 1 < n ? at + 1 : 0) {
-    const btQuantizedBvhNode& leaf = nodes[box->leaves[at]];
-    if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf)) {
-      box->lastYes = at;
-      return true;
+  const int* leaves = box->leaves.data();
+  // From the last yes to the end, then from the start to just before it.
+  const size_t start = box->lastYes < n ? box->lastYes : 0;
+  for (size_t from = start, to = n;; from = 0, to = start) {
+    for (size_t at = from; at < to; ++at) {
+      const btQuantizedBvhNode& leaf = nodes[leaves[at]];
+      if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf)) {
+        box->lastYes = at;
+        return true;
+      }
     }
+    if (from == 0) return false;
   }
-  return false;
 }
 
 }  // namespace engine::physics_internal
