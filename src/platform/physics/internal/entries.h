@@ -109,9 +109,6 @@ struct BodyEntry : Record {
   Vector3 com;                 // object frame, world units
   int comVersion = 0;
   Pose lastPose;               // world pose of the object when last synced
-  // lastPose as Bullet's transform, made once per sync for the followers that go by it.
-  btTransform followFrame;
-  uint64_t followFrameSync = 0;  // the sync it was made in; 0 for none
   uint64_t syncedStamp = 0;    // Transform::latestChangeStamp() when its pose was last compared
   bool written = false;        // scratch for WriteBack
   btTransform lastWritten;     // Bullet transform last written to the object

@@ -243,7 +243,6 @@ class Simulation {
   bool structureDirty_ = false;
   bool reportedFull_ = false;
   uint64_t fieldsSeenAt_ = ~0ull;  // NotedWrites::count() at the last sync
-  uint64_t syncs_ = 0;             // transform syncs so far, naming each
   bool fieldsWritten_ = true;      // since the sync before
   // What the per-step sync needs to pass over an unchanged collider, one entry per collider
   // in the same order, in one block: most steps touch nothing else of most colliders.

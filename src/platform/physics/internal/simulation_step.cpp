@@ -67,7 +67,6 @@ void Simulation::Step(float dt) {
 void Simulation::SyncTransforms() {
   Flush();
   for (auto& b : bodies_) SyncBody(*b);
-  ++syncs_;  // the bodies' poses stand for the rest of this sync
   // Colliders' fields and their objects' layers are noted fields: when none was written
   // since the last look, no collider's fields need comparing.
   fieldsWritten_ = NotedWrites::count() != fieldsSeenAt_;
@@ -243,12 +242,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
 
 // A follower goes where its body's object was last synced, carried by its shape frame.
 void Simulation::PlaceFollower(ColliderEntry& e) {
-  BodyEntry& owner = *e.owner;
-  if (owner.followFrameSync != syncs_) {
-    owner.followFrame = ToBt(owner.lastPose.position, owner.lastPose.rotation);
-    owner.followFrameSync = syncs_;
-  }
-  e.object->setWorldTransform(owner.followFrame * e.shapeFrame);
+  e.object->setWorldTransform(ToBt(e.owner->lastPose.position, e.owner->lastPose.rotation) * e.shapeFrame);
   e.boundsStale = true;
 }
 
