@@ -49,6 +49,8 @@ void KickingFoot(Transform& foot, bool isPlayer) {
   auto& box = foot.gameObject().AddComponent<engine::BoxCollider>();
   box.isTrigger = true;
   box.size = {2.0f, 2.0f, 1.2f};
+  // With the race's other triggers: the boot looks for kick receivers, never for the ground.
+  foot.gameObject().layer = kTriggerLayer;
   foot.gameObject().AddComponent<Kicker>().isPlayer = isPlayer;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/vehicles/brake_zone.h"
 #include "platform/vehicles/waypoint_container.h"
@@ -64,6 +65,7 @@ GameObject& TriggerBox(const std::string& name, GameObject& parent, const TrackB
 }
 
 void MeshObject(GameObject& o, SharedTrackPiece& piece, bool visuals) {
+  o.layer = kGroundLayer;
   o.AddComponent<engine::MeshCollider>().SetMesh(piece.collide);
   if (!visuals) return;
   if (!piece.draw) {
@@ -138,6 +140,7 @@ void BuildProp(GameObject& parent, const TrackBox& box, const std::string& theme
 
 void BuildTrack(GameObject& track, const TrackLayout& layout, const TrackCourse& course, const TrackTerrain& terrain,
                 const TrackBuildOptions& opt, TrackMeshStore& store) {
+  engine::Physics::IgnoreLayerCollision(kTriggerLayer, kGroundLayer);
   GameObject& road = Child("Road", track);
   BuildRoad(road, course, terrain, opt.visuals, store);
   GameObject& volumes = Child("RoadVolumes", track);

@@ -59,5 +59,9 @@ inline constexpr const char* kWaypointTag = "AIPoint";
 inline constexpr const char* kRoadVolumeTag = "roads";
 inline constexpr const char* kDeadlyTag = "gameover";
 inline constexpr int kTriggerLayer = 2;  // ray casts pass through the race's trigger volumes
+// The road and the ground. The riders' kick zones and kick receivers (on the trigger layer)
+// never meet it: no one listening to them cares about the ground, and they ride just above it,
+// so testing them against its triangles every physics step only ever answered no.
+inline constexpr int kGroundLayer = 11;
 
 }  // namespace game

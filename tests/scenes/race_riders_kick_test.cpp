@@ -1,9 +1,14 @@
 // Kick combat on the race scene as the game loads it.
 #include <vector>
 
+#include "platform/physics/collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "race_riders_fixture.h"
+#include "scenes/track_builder.h"
 
 namespace game::testing {
 namespace {
@@ -39,6 +44,38 @@ TEST_F(RaceRidersTest, OnePairOfKickControlsShowsForEveryBikeAndNoControlsOverla
         EXPECT_FALSE(Overlap(a->screenRect(), b->screenRect())) << shown[i]->name() << " and " << shown[j]->name();
       }
   }
+}
+
+// The triggers riding on the bikes and riders (kick zones, receivers, boots) look for one
+// another and for the track's volumes, never for the ground: they sit on a layer that does
+// not meet the road's and terrain's meshes, which carry no tag any of them listens for. Each
+// bike's solid parts still meet the ground, and the track's volumes still meet the bikes.
+TEST_F(RaceRidersTest, TheRidersTriggersNeverMeetTheGroundAndEverythingElseStillDoes) {
+  Race(0);
+  RunTo(1.0);
+  EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(kTriggerLayer, kGroundLayer));
+  int riding = 0, ground = 0;
+  for (GameObject* o : world.AllObjects()) {
+    for (engine::Collider* c : o->GetComponents<engine::Collider>()) {
+      const engine::Rigidbody* body = c->attachedRigidbody();
+      if (c->isTrigger && body) {
+        ++riding;
+        EXPECT_EQ(o->layer, kTriggerLayer) << o->name() << " under " << body->gameObject().name();
+      }
+      if (!c->isTrigger && body) {
+        EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(o->layer, kGroundLayer)) << o->name();
+      }
+    }
+    if (o->GetComponent<engine::MeshCollider>()) {
+      ++ground;
+      EXPECT_EQ(o->layer, kGroundLayer) << o->name();
+      EXPECT_EQ(o->tag(), "Untagged") << o->name();
+    }
+  }
+  EXPECT_GE(riding, 4 * 2) << "each bike's kick receiver and its rider's boots at least";
+  EXPECT_GT(ground, 0);
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kTriggerLayer, kTriggerLayer));
+  EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(kTriggerLayer, 0));
 }
 
 }  // namespace

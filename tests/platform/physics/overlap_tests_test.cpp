@@ -178,9 +178,12 @@ TEST(OverlapTests, ShapesOverlapAcrossShapeKinds) {
   for (const Case& c : cases) EXPECT_EQ(ShapesOverlap(c.a, c.at, c.b, c.bt), c.overlap) << c.what;
 }
 
-// Whether the shape overlaps any of the ground's triangles, each tested on its own.
-bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, const BumpyGround& ground) {
-  for (const auto& t : ground.triangles) {
+// Whether the shape overlaps any of the ground's triangles, each placed in the world and
+// tested on its own.
+bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, const BumpyGround& ground,
+                         const btTransform& placed = btTransform::getIdentity()) {
+  for (const auto& corners : ground.triangles) {
+    const std::array<btVector3, 3> t = {placed * corners[0], placed * corners[1], placed * corners[2]};
     if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
       const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
       const btTransform toBox = at.inverse();
@@ -195,8 +198,9 @@ bool OverlapsAnyTriangle(const btConvexShape& shape, const btTransform& at, cons
 }
 
 // Shapes gliding over a mesh of many triangles, in and out of it, two of them over one mesh
-// and then over new meshes: the answer is always the one testing every triangle gives, with
-// Bullet's walk of the mesh's tree and from the leaves kept near recent queries.
+// and then over new meshes, the last one moved and turned out of the world's frame: the
+// answer is always the one testing every triangle gives, with Bullet's walk of the mesh's
+// tree and from the leaves kept near recent queries.
 TEST(OverlapTests, ShapesGlidingOverAMeshAgreeWithTestingEveryTriangle) {
   btBoxShape box(btVector3(0.6f, 0.3f, 1.1f));
   btSphereShape ball(0.45f);
@@ -206,17 +210,21 @@ TEST(OverlapTests, ShapesGlidingOverAMeshAgreeWithTestingEveryTriangle) {
   for (int round = 0; round < 3; ++round) {
     ground.reset();
     ground = std::make_unique<BumpyGround>(0.9f * static_cast<float>(round));
+    const btTransform placed = round < 2 ? btTransform::getIdentity()
+                                         : btTransform(btQuaternion(btVector3(0.2f, 1, 0.1f).normalized(), 0.7f),
+                                                       btVector3(3, -0.5f, -2));
     for (int step = 0; step < 1500; ++step) {
       const btScalar s = 0.02f * static_cast<btScalar>(step);
       for (int k = 0; k < 2; ++k) {
-        const btTransform at(btQuaternion(btVector3(0, 1, 0), s + static_cast<btScalar>(k)) *
-                                 btQuaternion(btVector3(1, 0, 0), 0.3f * std::sin(3 * s)),
-                             btVector3(8 * std::sin(s + k), 0.7f * std::sin(5 * s + k), 8 * std::cos(0.7f * s)));
-        const bool expected = OverlapsAnyTriangle(*riders[k], at, *ground);
-        ASSERT_EQ(ShapesOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity()), expected)
+        const btTransform at = placed * btTransform(btQuaternion(btVector3(0, 1, 0), s + static_cast<btScalar>(k)) *
+                                                        btQuaternion(btVector3(1, 0, 0), 0.3f * std::sin(3 * s)),
+                                                    btVector3(8 * std::sin(s + k), 0.7f * std::sin(5 * s + k),
+                                                              8 * std::cos(0.7f * s)));
+        const bool expected = OverlapsAnyTriangle(*riders[k], at, *ground, placed);
+        ASSERT_EQ(ShapesOverlap(*riders[k], at, *ground->shape, placed), expected)
             << "round " << round << " step " << step << " shape " << k;
-        ASSERT_EQ(ShapesOverlap(*ground->shape, btTransform::getIdentity(), *riders[k], at), expected);
-        ASSERT_EQ(ConvexMeshOverlap(*riders[k], at, *ground->shape, btTransform::getIdentity(), *ground->leaves), expected)
+        ASSERT_EQ(ShapesOverlap(*ground->shape, placed, *riders[k], at), expected);
+        ASSERT_EQ(ConvexMeshOverlap(*riders[k], at, *ground->shape, placed, *ground->leaves), expected)
             << "from the kept leaves: round " << round << " step " << step << " shape " << k;
         (expected ? overlapping : apart)++;
       }

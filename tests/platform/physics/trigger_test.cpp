@@ -131,6 +131,26 @@ TEST_F(TriggerTest, BodyWithATriggerChildHearsOneStayAStep) {
   EXPECT_EQ(gateStays, bikeStays);
 }
 
+// Who listens on an object is worked out once and kept while the object's components stay
+// the same: one added later hears from the next step on, one destroyed hears no more.
+TEST_F(TriggerTest, ListenersAddedOrDestroyedLaterAreHeardOrNot) {
+  Build([&] {
+    MakeGate();
+    MakeRider({5, 0, 0}, {0, 0, 0});
+  });
+  Steps(3);
+  GameObject& bike = bikeLog->gameObject();
+  Recorder& late = bike.AddComponent<Recorder>();
+  Steps(3);
+  EXPECT_EQ(late.Count("stay Gate"), 3);
+  Recorder* first = bikeLog;
+  const int before = first->Count("stay Gate");
+  GameObject::Destroy(first);
+  Steps(3);
+  EXPECT_EQ(late.Count("stay Gate"), 6);
+  EXPECT_LE(first->Count("stay Gate"), before + 1) << "at most the step of the frame it was destroyed in";
+}
+
 TEST_F(TriggerTest, TriggerOnTheBodyReportsStaticSolidsAndTriggers) {
   Build([&] {
     MakeGate();

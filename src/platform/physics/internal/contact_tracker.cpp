@@ -10,33 +10,43 @@ namespace engine::physics_internal {
 
 namespace {
 
-// Calls `hook` on the components of the collider's object and of its body's object, if
-// that is another one, that listen to `which`. Inactive objects and destroyed components
-// hear nothing.
+}  // namespace
+
+const ContactTracker::Pick& ContactTracker::ListenersOf(const GameObject& o, ContactHook which) {
+  const size_t size = o.components().size();
+  Pick& p = picks_[((o.serial() * 8 + which) * 0x9E3779B97F4A7C15ull) >> 56];
+  if (p.serial == o.serial() && p.which == which && p.size == size) return p;
+  p.serial = o.serial();
+  p.which = which;
+  p.size = size;
+  p.listeners.clear();
+  for (const auto& c : o.components())
+    if (c->contactHookMask() & which) p.listeners.push_back(c.get());
+  return p;
+}
+
 template <typename Hook>
-void ForEachReceiver(const TouchSide& side, ContactHook which, Hook hook) {
+void ContactTracker::ForEachReceiver(const TouchSide& side, ContactHook which, Hook hook) {
   GameObject* objects[2] = {&side.collider->gameObject(), side.body ? &side.body->gameObject() : nullptr};
   if (objects[1] == objects[0]) objects[1] = nullptr;
   for (GameObject* o : objects) {
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
-    // The listeners are picked first: a hook may add or remove components as it runs.
+    // The listeners are copied out first: a hook may add components as it runs (or
+    // dispatch again), and the pick it leaves is for the longer list.
+    const Pick& pick = ListenersOf(*o, which);
+    const size_t count = pick.listeners.size();
+    if (count == 0) continue;
     Component* few[8];
     std::vector<Component*> many;
-    size_t count = 0;
-    for (const auto& c : o->components()) {
-      if (!(c->contactHookMask() & which)) continue;
-      if (count < std::size(few)) few[count] = c.get();
-      else {
-        if (many.empty()) many.assign(few, few + count);
-        many.push_back(c.get());
-      }
-      ++count;
-    }
+    if (count > std::size(few)) many = pick.listeners;
+    else std::copy(pick.listeners.begin(), pick.listeners.end(), few);
     Component* const* receivers = many.empty() ? few : many.data();
     for (size_t i = 0; i < count; ++i)
       if (!receivers[i]->destroyed() && !o->destroyed()) hook(*receivers[i]);
   }
 }
+
+namespace {
 
 Collision MakeCollision(const TouchSide& self, const TouchSide& other, const std::vector<ContactPoint>& contacts,
                         bool flip) {
@@ -82,14 +92,20 @@ bool ContactTracker::Touching(uint64_t a, uint64_t b) const {
 }
 
 void ContactTracker::Dispatch() {
-  // One entry per pair, its contact points gathered.
-  std::sort(next_.begin(), next_.end());
+  // One entry per pair, its contact points gathered. The keys are sorted rather than the
+  // touches, which are large: the same comparisons on the same sequence, so the same order,
+  // contact points of one pair included.
+  std::vector<SortKey> order = std::move(orderBuffer_);
+  order.clear();
+  for (size_t k = 0; k < next_.size(); ++k) order.push_back({next_[k].a, next_[k].b, next_[k].trigger, k});
+  std::sort(order.begin(), order.end());
   // The lists are taken from buffers kept from the last step (a hook that somehow dispatched
   // again would find them empty and make its own), so a step allocates nothing for them.
   std::vector<Touch> now = std::move(nowBuffer_);
   now.clear();
   now.reserve(next_.size());
-  for (Touch& t : next_) {
+  for (const SortKey& key : order) {
+    Touch& t = next_[key.index];
     if (!now.empty() && now.back().SameKey(t)) {
       auto& into = now.back().contacts;
       into.insert(into.end(), t.contacts.begin(), t.contacts.end());
@@ -98,6 +114,8 @@ void ContactTracker::Dispatch() {
     }
   }
   next_.clear();
+  order.clear();
+  orderBuffer_ = std::move(order);
 
   std::vector<Event> exits = std::move(pendingExits_);
   pendingExits_ = std::move(exitBuffer_);

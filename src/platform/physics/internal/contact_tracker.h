@@ -12,6 +12,7 @@
 
 namespace engine {
 class Component;
+class GameObject;
 class Scene;
 }
 
@@ -51,6 +52,17 @@ class ContactTracker {
     }
     bool SameKey(const Touch& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
   };
+  // A touch's place in the order, sorted in its stead.
+  struct SortKey {
+    uint64_t a, b;
+    bool trigger;
+    size_t index;  // in next_
+    bool operator<(const SortKey& o) const {
+      if (a != o.a) return a < o.a;
+      if (b != o.b) return b < o.b;
+      return trigger < o.trigger;
+    }
+  };
   enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
   struct Event {
     Kind kind;
@@ -67,7 +79,27 @@ class ContactTracker {
 
   void Deliver(const Event& e);
   void DeliverStay(const TouchSide& self, const TouchSide& other);
-  static void DeliverCollision(const Touch& t, bool toA);
+  void DeliverCollision(const Touch& t, bool toA);
+
+  // Calls `hook` on the components of the collider's object and of its body's object, if
+  // that is another one, that listen to `which`. Inactive objects and destroyed components
+  // hear nothing.
+  template <typename Hook>
+  void ForEachReceiver(const TouchSide& side, ContactHook which, Hook hook);
+  // The components of an object that listen to one hook, picked from its list once and
+  // kept: an object's list only ever grows (a destroyed component stays in it, marked, and
+  // hears nothing), so while it is as long as it was the pick stands. Objects are known by
+  // their serial, which no other object ever has. Each of the bikes' objects has many
+  // components and meets several triggers a step.
+  struct Pick {
+    uint64_t serial = 0;  // no object's
+    ContactHook which{};
+    size_t size = 0;
+    std::vector<Component*> listeners;
+  };
+  static constexpr size_t kPicks = 256;
+  const Pick& ListenersOf(const GameObject& o, ContactHook which);
+  Pick picks_[kPicks];
 
   std::vector<Touch> current_;
   std::vector<Touch> next_;
@@ -75,6 +107,7 @@ class ContactTracker {
   std::vector<StayKey> staysHeard_;  // this step's
   // Room kept between steps for Dispatch's lists.
   std::vector<Touch> nowBuffer_;
+  std::vector<SortKey> orderBuffer_;
   std::vector<Event> exitBuffer_, enterBuffer_, stayBuffer_;
 };
 

@@ -22,7 +22,9 @@ class FixedLeafCache {
   const std::vector<const btDbvtNode*>* LeavesNear(const btDbvt& tree, uint64_t version, const btVector3& lo,
                                                    const btVector3& hi);
 
-  static constexpr size_t kBoxes = 32;      // the one unused longest makes room
+  // The one unused longest makes room. Few: a query the last box does not hold looks through
+  // them all.
+  static constexpr size_t kBoxes = 8;
   static constexpr btScalar kReach = 3.0f;  // how far a kept box reaches past the ray that made it, metres
   static constexpr btScalar kLongest = 8.0f;  // rays longer than this along any axis are not kept
   // A ray must lie this far inside a kept box: the ray test and a box test round differently.

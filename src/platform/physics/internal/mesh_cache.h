@@ -41,9 +41,9 @@ struct MeshShapeData {
   // Where triggers on the mesh have been asked about lately (trigger_overlap.cpp), and
   // where rays have been cast into it (mesh_ray.cpp): the wheels' short rays ask near the
   // bikes every step, the triggers' boxes a little wider, each kept apart from the other.
-  // A trigger moves half a metre a step at race speed: a box reaching 2.5 m past it lasts
-  // it several steps for a few more leaves.
-  MeshLeafCache leafCache{2.5f};
+  // A trigger moves half a metre a step at race speed: a box reaching 1.5 m past it lasts
+  // it a few steps, and lists fewer leaves for each query to look through than a wider one.
+  MeshLeafCache leafCache{1.5f};
   // A wheel's ray is thin and moves along the road: a longer box lasts it more steps.
   MeshLeafCache rayLeafCache{2.5f};
 };

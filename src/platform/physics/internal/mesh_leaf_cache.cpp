@@ -3,28 +3,31 @@
 namespace engine::physics_internal {
 
 void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]) {
-  const unsigned char* vertexBase;
-  const unsigned char* indexBase;
-  int vertexCount, stride, indexStride, faceCount;
-  PHY_ScalarType vertexType, indexType;
+  LeafTriangleReader(mesh).Read(leaf, out);
+}
+
+void LeafTriangleReader::Read(const btQuantizedBvhNode& leaf, btVector3 out[3]) {
   const int part = leaf.getPartId();
-  mesh.getLockedReadOnlyVertexIndexBase(&vertexBase, vertexCount, vertexType, stride, &indexBase, indexStride, faceCount,
-                                        indexType, part);
-  const unsigned char* face = indexBase + leaf.getTriangleIndex() * indexStride;
-  const btVector3& scaling = mesh.getScaling();
+  if (part != part_) {
+    if (part_ >= 0) mesh_.unLockReadOnlyVertexBase(part_);
+    int vertexCount, faceCount;
+    mesh_.getLockedReadOnlyVertexIndexBase(&vertexBase_, vertexCount, vertexType_, stride_, &indexBase_, indexStride_,
+                                           faceCount, indexType_, part);
+    part_ = part;
+  }
+  const unsigned char* face = indexBase_ + leaf.getTriangleIndex() * indexStride_;
   for (int j = 2; j >= 0; --j) {
-    const int index = indexType == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
-                      : indexType == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
-                                                 : reinterpret_cast<const unsigned char*>(face)[j];
-    if (vertexType == PHY_FLOAT) {
-      const float* v = reinterpret_cast<const float*>(vertexBase + index * stride);
-      out[j] = btVector3(v[0] * scaling.getX(), v[1] * scaling.getY(), v[2] * scaling.getZ());
+    const int index = indexType_ == PHY_SHORT     ? reinterpret_cast<const unsigned short*>(face)[j]
+                      : indexType_ == PHY_INTEGER ? static_cast<int>(reinterpret_cast<const unsigned int*>(face)[j])
+                                                  : reinterpret_cast<const unsigned char*>(face)[j];
+    if (vertexType_ == PHY_FLOAT) {
+      const float* v = reinterpret_cast<const float*>(vertexBase_ + index * stride_);
+      out[j] = btVector3(v[0] * scaling_.getX(), v[1] * scaling_.getY(), v[2] * scaling_.getZ());
     } else {
-      const double* v = reinterpret_cast<const double*>(vertexBase + index * stride);
-      out[j] = btVector3(btScalar(v[0]) * scaling.getX(), btScalar(v[1]) * scaling.getY(), btScalar(v[2]) * scaling.getZ());
+      const double* v = reinterpret_cast<const double*>(vertexBase_ + index * stride_);
+      out[j] = btVector3(btScalar(v[0]) * scaling_.getX(), btScalar(v[1]) * scaling_.getY(), btScalar(v[2]) * scaling_.getZ());
     }
   }
-  mesh.unLockReadOnlyVertexBase(part);
 }
 
 int MeshLeafCache::TreeSize(const btOptimizedBvh& bvh) {

@@ -17,6 +17,28 @@ namespace engine::physics_internal {
 // vertices times the mesh's scaling.
 void LeafTriangle(const btStridingMeshInterface& mesh, const btQuantizedBvhNode& leaf, btVector3 out[3]);
 
+// The same triangles for many leaves of one mesh, its arrays looked up once rather than per
+// leaf (a query over a road reads several).
+class LeafTriangleReader {
+ public:
+  explicit LeafTriangleReader(const btStridingMeshInterface& mesh) : mesh_(mesh), scaling_(mesh.getScaling()) {}
+  ~LeafTriangleReader() {
+    if (part_ >= 0) mesh_.unLockReadOnlyVertexBase(part_);
+  }
+  LeafTriangleReader(const LeafTriangleReader&) = delete;
+  LeafTriangleReader& operator=(const LeafTriangleReader&) = delete;
+  void Read(const btQuantizedBvhNode& leaf, btVector3 out[3]);
+
+ private:
+  const btStridingMeshInterface& mesh_;
+  btVector3 scaling_;
+  int part_ = -1;  // the part whose arrays are locked
+  const unsigned char* vertexBase_ = nullptr;
+  const unsigned char* indexBase_ = nullptr;
+  int stride_ = 0, indexStride_ = 0;
+  PHY_ScalarType vertexType_ = PHY_FLOAT, indexType_ = PHY_INTEGER;
+};
+
 class MeshLeafCache {
  public:
   // Calls f(leaf) for every leaf of the quantized tree whose box meets the box lo..hi, in
@@ -34,8 +56,9 @@ class MeshLeafCache {
   bool AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, const btVector3& hi, bool& walked, F f,
                  const void* asker = nullptr);
 
-  // Boxes kept per mesh; the one unused longest makes room.
-  static constexpr size_t kBoxes = 24;
+  // Boxes kept per mesh; the one unused longest makes room. Few: a query that its last box
+  // does not hold looks through them all, and making a new box costs little more.
+  static constexpr size_t kBoxes = 8;
   // How far a kept box reaches past the query that made it, metres, unless told otherwise.
   static constexpr btScalar kReach = 1.0f;
   explicit MeshLeafCache(btScalar reach = kReach) : reach_(reach) {}
@@ -102,15 +125,19 @@ bool MeshLeafCache::AnyLeafIn(const btOptimizedBvh& bvh, const btVector3& lo, co
   if (!box) return false;
   const auto& nodes = const_cast<btOptimizedBvh&>(bvh).getQuantizedNodeArray();
   const size_t n = box->leaves.size();
-  // From the last yes round to just before it.
-  for (size_t k = 0, at = box->lastYes < n ? box->lastYes : 0; k < n; ++k, at = at + 1 < n ? at + 1 : 0) {
-    const btQuantizedBvhNode& leaf = nodes[box->leaves[at]];
-    if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf)) {
-      box->lastYes = at;
-      return true;
+  const int* leaves = box->leaves.data();
+  // From the last yes to the end, then from the start to just before it.
+  const size_t start = box->lastYes < n ? box->lastYes : 0;
+  for (size_t from = start, to = n;; from = 0, to = start) {
+    for (size_t at = from; at < to; ++at) {
+      const btQuantizedBvhNode& leaf = nodes[leaves[at]];
+      if (testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.m_quantizedAabbMin, leaf.m_quantizedAabbMax) && f(leaf)) {
+        box->lastYes = at;
+        return true;
+      }
     }
+    if (from == 0) return false;
   }
-  return false;
 }
 
 }  // namespace engine::physics_internal

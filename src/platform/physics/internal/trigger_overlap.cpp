@@ -69,9 +69,16 @@ MeshLeafCache* LeafCacheOf(const btConcaveShape& mesh) {
   return data ? &data->leafCache : nullptr;
 }
 
+bool IsIdentity(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return t.getOrigin().isZero() && m[0] == btVector3(1, 0, 0) && m[1] == btVector3(0, 1, 0) && m[2] == btVector3(0, 0, 1);
+}
+
 bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct, const btConcaveShape& mesh,
                              const btTransform& mt, MeshLeafCache* cache) {
-  const btTransform inMesh = mt.inverseTimes(ct);
+  // A track's road and ground meshes are built in place, in the world's frame: the change of
+  // frame would only multiply by ones and add zeros.
+  const btTransform inMesh = IsIdentity(mt) ? ct : mt.inverseTimes(ct);
   btVector3 lo, hi;
   convex.getAabb(inMesh, lo, hi);
   // Made at the first triangle to test: most queries over a road find none.
@@ -79,12 +86,13 @@ bool ConvexMeshOverlapWalked(const btConvexShape& convex, const btTransform& ct,
   if (cache) {
     const auto& bvhMesh = static_cast<const btBvhTriangleMeshShape&>(mesh);
     if (const btOptimizedBvh* bvh = const_cast<btBvhTriangleMeshShape&>(bvhMesh).getOptimizedBvh()) {
-      const btStridingMeshInterface& triangles = *bvhMesh.getMeshInterface();
+      std::optional<LeafTriangleReader> triangles;
       bool walked = false;
       btVector3 corner[3];
       // One overlapping triangle settles it: the walk stops there.
       const bool found = cache->AnyLeafIn(*bvh, lo, hi, walked, [&](const btQuantizedBvhNode& leaf) {
-        LeafTriangle(triangles, leaf, corner);
+        if (!triangles) triangles.emplace(*bvhMesh.getMeshInterface());
+        triangles->Read(leaf, corner);
         if (!probe) probe.emplace(convex, inMesh);
         probe->processTriangle(corner, leaf.getPartId(), leaf.getTriangleIndex());
         return probe->found();
