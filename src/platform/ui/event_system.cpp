@@ -261,22 +261,40 @@ void EventSystem::LayOutTree(Canvas& c, std::vector<Pending>& stack) {
   }
 }
 
-// Asked for every press, release and hit candidate: the same tests as WhyNoInput, without
-// building its words.
+namespace {
+
+// The canvases on an object and above it, kept by object while no look-up could find
+// others (a component added or destroyed, an object moved or destroyed): held pointers ask
+// every frame. Whether each is enabled is read at every ask.
+const std::vector<const Canvas*>& CanvasesOnAndAbove(const GameObject& o) {
+  static uint64_t keptAt = 0;
+  static std::unordered_map<const GameObject*, std::vector<const Canvas*>> kept;
+  if (keptAt != GameObject::lookupStamp()) {
+    kept.clear();
+    keptAt = GameObject::lookupStamp();
+  }
+  auto [at, fresh] = kept.try_emplace(&o);
+  if (fresh)
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+      const GameObject& g = t->gameObject();
+      if (!g.GetComponent<Canvas>()) continue;
+      for (const auto& c : g.components())
+        if (!c->destroyed())
+          if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) at->second.push_back(canvas);
+    }
+  return at->second;
+}
+
+}  // namespace
+
+// Asked for every press, release, held pointer and hit candidate: the same tests as
+// WhyNoInput, without building its words.
 bool EventSystem::TakesInput(const GameObject& o) {
   if (o.destroyed() || !o.activeInHierarchy()) return false;
-  bool inCanvas = false;
-  for (const Transform* t = &o.transform(); t; t = t->parent()) {
-    const GameObject& g = t->gameObject();
-    if (!g.GetComponent<Canvas>()) continue;
-    for (const auto& c : g.components())
-      if (!c->destroyed())
-        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
-          inCanvas = true;
-          if (!canvas->enabled()) return false;
-        }
-  }
-  if (!inCanvas) return false;
+  const std::vector<const Canvas*>& canvases = CanvasesOnAndAbove(o);
+  if (canvases.empty()) return false;
+  for (const Canvas* canvas : canvases)
+    if (!canvas->enabled()) return false;
   const GroupState g = GroupStateOf(o);
   return g.interactable && g.blocksRaycasts && g.alpha > 0;
 }
