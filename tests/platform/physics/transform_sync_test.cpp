@@ -25,6 +25,15 @@ TEST_F(PhysicsTest, EveryWayOfMovingAStillColliderMovesIt) {
       {"its parent scaled", "Track/Pieces/A", [&](World&) { transformOf("Track/Pieces").SetLocalScale({2, 2, 2}); }, {0, 0, 0}, {2, 2, 2}},
       {"moved under another parent", "Elsewhere/A",
        [&](World&) { transformOf("Track/Pieces/A").SetParent(&transformOf("Elsewhere"), false); }, {0, 0, 9}},
+      // The chain of parents grows at the top, or loses its upper links.
+      {"its root put under a new parent", "Elsewhere/Track/Pieces/A",
+       [&](World&) { transformOf("Track").SetParent(&transformOf("Elsewhere"), false); }, {0, 0, 9}},
+      {"lifted to the top, its old parents then moved", "A",
+       [&](World&) {
+         transformOf("Track/Pieces/A").SetParent(nullptr, false);
+         transformOf("Track").SetPosition({0, 0, 3});
+       },
+       {0, 0, 0}},
       {"beside a body, its parent moved", "Level/Gate", [&](World&) { transformOf("Level").SetPosition({4, 0, 0}); }, {4, 0, 0}},
       {"with a body below it", "Crate", [&](World&) { transformOf("Crate").SetPosition({0, 6, 0}); }, {0, 6, 0}},
       {"made after the others were grouped", "Track/Pieces/Late",

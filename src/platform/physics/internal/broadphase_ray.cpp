@@ -60,20 +60,7 @@ bool Broadphase::LeavesForRays(const btVector3& lo, const btVector3& hi, std::ve
   // first), with a box test a little larger than the rays: the two round differently.
   const btVector3 inside(FixedLeafCache::kInside, FixedLeafCache::kInside, FixedLeafCache::kInside);
   const btDbvtVolume around = btDbvtVolume::FromMM(lo - inside, hi + inside);
-  if (sets[0].m_root) {
-    gatherStack_.assign(1, sets[0].m_root);
-    while (!gatherStack_.empty()) {
-      const btDbvtNode* node = gatherStack_.back();
-      gatherStack_.pop_back();
-      if (!Intersect(node->volume, around)) continue;
-      if (node->isinternal()) {
-        gatherStack_.push_back(node->childs[0]);
-        gatherStack_.push_back(node->childs[1]);
-      } else {
-        out.push_back(node);
-      }
-    }
-  }
+  AppendLeavesInWalkOrder(sets[0].m_root, around, gatherStack_, out);
   // The kept still leaves reach well past the rays: only those near them are worth each
   // ray's test.
   for (const btDbvtNode* leaf : *near)

@@ -2,6 +2,23 @@
 
 namespace engine::physics_internal {
 
+void AppendLeavesInWalkOrder(const btDbvtNode* root, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack,
+                             std::vector<const btDbvtNode*>& out) {
+  if (!root) return;
+  stack.assign(1, root);
+  while (!stack.empty()) {
+    const btDbvtNode* node = stack.back();
+    stack.pop_back();
+    if (!Intersect(node->volume, volume)) continue;
+    if (node->isinternal()) {
+      stack.push_back(node->childs[0]);
+      stack.push_back(node->childs[1]);
+    } else {
+      out.push_back(node);
+    }
+  }
+}
+
 namespace {
 
 bool Inside(const btVector3& lo, const btVector3& hi, const btVector3& outerLo, const btVector3& outerHi) {
@@ -43,24 +60,8 @@ const std::vector<const btDbvtNode*>* FixedLeafCache::LeavesNear(const btDbvt& t
   const btVector3 reach(kReach, kReach, kReach);
   box.lo = lo - reach;
   box.hi = hi + reach;
-  // Bullet's ray walk takes nodes off a stack, the second child pushed last and so visited
-  // first: the same walk with a box test lists the leaves in the ray walk's order.
   box.leaves.clear();
-  if (!tree.m_root) return &box.leaves;
-  const btDbvtVolume volume = btDbvtVolume::FromMM(box.lo, box.hi);
-  stack_.clear();
-  stack_.push_back(tree.m_root);
-  while (!stack_.empty()) {
-    const btDbvtNode* node = stack_.back();
-    stack_.pop_back();
-    if (!Intersect(node->volume, volume)) continue;
-    if (node->isinternal()) {
-      stack_.push_back(node->childs[0]);
-      stack_.push_back(node->childs[1]);
-    } else {
-      box.leaves.push_back(node);
-    }
-  }
+  AppendLeavesInWalkOrder(tree.m_root, btDbvtVolume::FromMM(box.lo, box.hi), stack_, box.leaves);
   return &box.leaves;
 }
 

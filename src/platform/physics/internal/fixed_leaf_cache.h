@@ -14,6 +14,12 @@
 
 namespace engine::physics_internal {
 
+// Appends to `out` the leaves under `root` whose boxes meet `volume`, in the order Bullet's ray
+// walk visits them: nodes come off a stack with the second child pushed last, and so visited
+// first. `stack` is the caller's scratch.
+void AppendLeavesInWalkOrder(const btDbvtNode* root, const btDbvtVolume& volume, std::vector<const btDbvtNode*>& stack,
+                             std::vector<const btDbvtNode*>& out);
+
 class FixedLeafCache {
  public:
   // The leaves of `tree` whose boxes meet the box lo..hi, as a superset in the walk's order,

@@ -31,6 +31,13 @@ Pose WorldPose(const std::vector<const Transform*>& chain) {
 
 Pose WorldPoseOf(const Transform& t) { return Pose{t.position(), t.rotation(), t.lossyScale()}; }
 
+bool SameChain(const Transform& t, const std::vector<const Transform*>& chain) {
+  size_t i = 0;
+  for (const Transform* p = &t; p; p = p->parent(), ++i)
+    if (i == chain.size() || chain[i] != p) return false;
+  return i == chain.size();
+}
+
 int DepthOf(const Transform& t) {
   int depth = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;

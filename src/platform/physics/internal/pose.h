@@ -30,6 +30,8 @@ int DepthOf(const Transform& t);
 // Whether `t` or any transform above it changed after `stamp` (see Transform::changeStamp).
 // Inline: the step asks it of every collider.
 inline bool ChainChangedSince(const Transform& t, uint64_t stamp) { return t.ChangedSince(stamp); }
+// Whether `chain` is still the chain of `t` (see CollectChain), read in place.
+bool SameChain(const Transform& t, const std::vector<const Transform*>& chain);
 // Index of `ancestor` in the chain, or -1.
 int IndexInChain(const std::vector<const Transform*>& chain, const Transform* ancestor);
 

@@ -150,6 +150,14 @@ class BroadphaseRay final : public btBroadphaseRayCallback {
   btCollisionWorld::RayResultCallback& result_;
 };
 
+// Names a caller's ray to the meshes' kept leaves: the same caller (the hierarchy its ray
+// skips) casting the same kind of ray, step after step. Slot 0 is a lone ray, 1 a ray asking
+// for every hit, 2 on the rays of a batch by their place in it. Only ever a first guess.
+const void* AskerOf(const RaycastQuery& q, size_t slot) {
+  if (!q.skip) return nullptr;
+  return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(q.skip) + 32 * (slot + 1));
+}
+
 bool Prepare(const RaycastQuery& q, btVector3& from, btVector3& to, float& length) {
   if (!Finite(q.origin) || !Finite(q.direction) || std::isnan(q.maxDistance) || q.maxDistance <= 0) return false;
   Vector3 d = q.direction.normalized();
@@ -183,6 +191,7 @@ bool Simulation::Raycast(const RaycastQuery& q, RaycastHit* hit) {
   if (!Prepare(q, from, to, length)) return false;
   RayCollector collector(q, from, to, length, false);
   BroadphaseRay walk(from, to, collector);
+  walk.asker = AskerOf(q, 0);
   bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   if (!collector.nearest()) return false;
@@ -218,8 +227,7 @@ void Simulation::RaycastEach(const RaycastQuery& rules, const Vector3* origins, 
   for (const BatchRay& r : rays) {
     RayCollector collector(r.query, r.from, r.to, r.length, false);
     BroadphaseRay walk(r.from, r.to, collector);
-    // The same caller's ray of the same place in its list, step after step: a wheel's.
-    if (rules.skip) walk.asker = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(rules.skip) + 64 * (r.index + 1));
+    walk.asker = AskerOf(rules, 2 + r.index);  // a wheel's, say
     if (!gathered) {
       bt_->broadphase.CastRay(r.from, r.to, walk);
     } else {
@@ -250,6 +258,7 @@ std::vector<RaycastHit> Simulation::RaycastAll(const RaycastQuery& q) {
   if (!Prepare(q, from, to, length)) return {};
   RayCollector collector(q, from, to, length, true);
   BroadphaseRay walk(from, to, collector);
+  walk.asker = AskerOf(q, 1);
   bt_->broadphase.CastRay(from, to, walk);
   RayIntoStaticTriggers(from, to, collector);
   std::vector<RaycastHit> hits = std::move(collector.hits());

@@ -174,17 +174,17 @@ void Simulation::SyncCollider(ColliderEntry& e) {
     return;
   }
   e.syncedStamp = Transform::latestChangeStamp();
-  CollectChain(c.transform(), chain_);
-  if (chain_ != e.ancestors) {
+  if (!SameChain(c.transform(), e.ancestors)) {
     e.needsResolve = true;
     structureDirty_ = true;
     e.syncedStamp = 0;
     return;
   }
+  const std::vector<const Transform*>& chain = e.ancestors;  // as it stands now
   switch (e.role) {
     case Role::None:
       if (e.badPlacement) {
-        Pose w = WorldPose(chain_);
+        Pose w = WorldPose(chain);
         if (Finite(w.position) && Finite(w.rotation)) {
           e.needsRebuild = true;
           structureDirty_ = true;
@@ -192,7 +192,7 @@ void Simulation::SyncCollider(ColliderEntry& e) {
       }
       return;
     case Role::Static: {
-      Pose w = WorldPose(chain_);
+      Pose w = WorldPose(chain);
       if (w == e.lastPose) return;
       if (w.scale != e.lastPose.scale) {
         e.needsRebuild = true;
@@ -211,12 +211,12 @@ void Simulation::SyncCollider(ColliderEntry& e) {
     case Role::Child:
     case Role::Follower: {
       BodyEntry& owner = *e.owner;
-      int k = IndexInChain(chain_, &owner.rb->transform());
+      int k = IndexInChain(chain, &owner.rb->transform());
       // Most often only the body moved: the links below it are as they were, and so is the
       // collider's pose on the body.
       bool linksChanged = checkedAt == 0;
-      for (int i = 0; i < k && !linksChanged; ++i) linksChanged = chain_[static_cast<size_t>(i)]->changeStamp() > checkedAt;
-      Pose rel = k > 0 && linksChanged ? ComposeChain(chain_, static_cast<size_t>(k - 1)) : k > 0 ? e.lastPose : Pose{};
+      for (int i = 0; i < k && !linksChanged; ++i) linksChanged = chain[static_cast<size_t>(i)]->changeStamp() > checkedAt;
+      Pose rel = k > 0 && linksChanged ? ComposeChain(chain, static_cast<size_t>(k - 1)) : k > 0 ? e.lastPose : Pose{};
       if (rel != e.lastPose) {
         if (rel.scale != e.lastPose.scale) {
           e.needsRebuild = true;
