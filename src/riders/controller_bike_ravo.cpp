@@ -83,13 +83,20 @@ bool Controller_bike_ravo::WriteRole(Role role) {
 }
 
 void Controller_bike_ravo::ResetSteering() {
-  // Looked up every frame: the scene may swap its control layout at any time.
-  auto valueOf = [](const char* name) -> const Controller_bike_ravo* {
-    GameObject* o = GameObject::Find(name);
-    return o ? o->GetComponent<Controller_bike_ravo>() : nullptr;
-  };
-  const Controller_bike_ravo* left = valueOf("Left");
-  const Controller_bike_ravo* right = valueOf("Right");
+  // The scene may swap its control layout at any time: the buttons are looked up again
+  // whenever anything a look-up by name could see has changed.
+  SteeringButtons& kept = steeringButtons_;
+  if (kept.stamp != GameObject::lookupStamp()) {
+    auto valueOf = [](const char* name) -> const Controller_bike_ravo* {
+      GameObject* o = GameObject::Find(name);
+      return o ? o->GetComponent<Controller_bike_ravo>() : nullptr;
+    };
+    kept.left = valueOf("Left");
+    kept.right = valueOf("Right");
+    kept.stamp = GameObject::lookupStamp();
+  }
+  const Controller_bike_ravo* left = kept.left;
+  const Controller_bike_ravo* right = kept.right;
   if (!left || !right) return;
   if (left->input >= kSteerResets || right->input >= kSteerResets) return;
   ForEachBike([](BikeController& b) { b.steering = 0.0f; });

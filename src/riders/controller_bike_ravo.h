@@ -43,6 +43,13 @@ class Controller_bike_ravo : public engine::Component {
   // Writes each listed bike in turn; stops, false, at one that has no bike controller.
   bool ForEachBike(const std::function<void(engine::BikeController&)>& write);
   bool reportedMissingBike_ = false;
+  // The steering buttons found by name, and the look-up stamp they were found at.
+  struct SteeringButtons {
+    uint64_t stamp = 0;
+    const Controller_bike_ravo* left = nullptr;
+    const Controller_bike_ravo* right = nullptr;
+  };
+  SteeringButtons steeringButtons_;
 };
 
 }  // namespace game

@@ -19,11 +19,16 @@ const engine::TouchButton* ButtonUnder(engine::GameObject& group, const char* na
 }  // namespace
 
 void HandleRotate::Update() {
-  // Without the buttons there is nothing to follow: the bars stay as they are.
-  engine::GameObject* group = engine::GameObject::Find("ControllerButtons");
-  if (!group) return;
-  const engine::TouchButton* right = ButtonUnder(*group, "Right");
-  const engine::TouchButton* left = ButtonUnder(*group, "Left");
+  // Found again whenever anything a look-up by name could see has changed. Without the
+  // buttons there is nothing to follow: the bars stay as they are.
+  if (foundAt_ != engine::GameObject::lookupStamp()) {
+    engine::GameObject* group = engine::GameObject::Find("ControllerButtons");
+    right_ = group ? ButtonUnder(*group, "Right") : nullptr;
+    left_ = group ? ButtonUnder(*group, "Left") : nullptr;
+    foundAt_ = engine::GameObject::lookupStamp();
+  }
+  const engine::TouchButton* right = right_;
+  const engine::TouchButton* left = left_;
   if (!right || !left) return;
   float yaw = 0.0f;
   if (right->pressed()) yaw = kTurnDegrees;

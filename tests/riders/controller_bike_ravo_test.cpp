@@ -1,6 +1,7 @@
 // The driving buttons: their ramps, what each writes into the bikes, and the steering band.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/ui/canvas.h"
@@ -203,6 +204,43 @@ TEST_F(DrivingButtonsTest, AButtonWithAnotherNameOnlyRampsAndResets) {
   EXPECT_FLOAT_EQ(horn.input, 1.0f);
   EXPECT_FLOAT_EQ(b1().throttle, 0.3f);
   EXPECT_FLOAT_EQ(b1().steering, 0.0f);
+}
+
+
+// The steering reset follows the buttons named "Left" and "Right" as the scene changes them
+// mid-race, from the very next frame.
+TEST_F(DrivingButtonsTest, TheSteeringResetFollowsTheControlLayoutAsItChanges) {
+  BuildButtons();
+  Controller_bike_ravo* held = nullptr;  // a steering button stuck fully pressed
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool resets;
+  };
+  const Step steps[] = {
+      {"as built", [] {}, true},
+      {"Right hidden", [&] { buttons["Right"]->gameObject().SetActive(false); }, false},
+      {"Right shown", [&] { buttons["Right"]->gameObject().SetActive(true); }, true},
+      {"a held button takes the name",
+       [&] {
+         buttons["Right"]->gameObject().SetName("OldRight");
+         auto& image = engine::ui::CreateImage("Right", group->transform(), {400, -200}, {100, 100});
+         held = &image.gameObject().AddComponent<Controller_bike_ravo>();
+         held->sensitivity = 0;
+         held->input = 1;
+       },
+       false},
+      {"it loses its controller", [&] { GameObject::Destroy(static_cast<engine::Component*>(held)); }, false},
+      {"the old one gets the name back", [&] { buttons["Right"]->gameObject().SetName("Right"); }, true},
+      {"Left destroyed", [&] { GameObject::Destroy(&buttons["Left"]->gameObject()); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frames(1);  // a destroy lands at the end of the frame
+    b1().steering = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(b1().steering, step.resets ? 0.0f : 0.5f) << step.what;
+  }
 }
 
 }  // namespace

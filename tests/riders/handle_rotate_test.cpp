@@ -73,5 +73,22 @@ TEST_F(HandleRotateTest, KeepsItsLastTurnWhileTheButtonsAreGone) {
   EXPECT_NEAR(Yaw(), 25, 1e-3);
 }
 
+
+TEST_F(HandleRotateTest, FollowsButtonsPutInPlaceOfTheOldOnes) {
+  ASSERT_TRUE(events().Press(*right));
+  Frames(1);
+  EXPECT_NEAR(Yaw(), 25, 1e-3);
+  // A new layout: the old Right goes, another takes its name and is held on the left side.
+  right->SetName("Gone");
+  auto& image = engine::ui::CreateImage("Right", group->transform(), {-400, 0}, {100, 100});
+  image.gameObject().AddComponent<engine::TouchButton>();
+  right->transform().SetAsLastSibling();
+  Frames(1);
+  EXPECT_NEAR(Yaw(), 0, 1e-3);  // the held one is no longer the Right button
+  ASSERT_TRUE(events().Press(image.gameObject()));
+  Frames(1);
+  EXPECT_NEAR(Yaw(), 25, 1e-3);
+}
+
 }  // namespace
 }  // namespace game::testing

@@ -26,6 +26,7 @@ void GameObject::SetName(std::string name) {
   if (name == name_) return;
   std::string old = std::move(name_);
   name_ = std::move(name);
+  NoteLookupChange();
   if (scene_ && !destroyed_) {
     scene_->UnindexName(this, old);
     scene_->IndexName(this);
@@ -36,6 +37,7 @@ void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);
   tag_ = std::move(tag);
+  NoteLookupChange();
   if (scene_ && !destroyed_) {
     scene_->UnindexTag(this, old);
     scene_->IndexTag(this);
@@ -54,6 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   components_.push_back(std::move(c));
   lookups_.clear();
+  NoteLookupChange();
   if (destroyed_) {
     // Never registered: it would outlive the object's scene in the frame loops.
     raw->destroyed_ = true;

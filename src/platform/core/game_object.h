@@ -111,6 +111,13 @@ class GameObject {
   static GameObject* Find(std::string_view name);              // first active object of that name
   static GameObject* FindWithTag(std::string_view tag);        // first active object with that tag
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // Raised whenever a look-up by name, tag, path or component type could answer otherwise:
+  // an object made, destroyed, renamed, retagged, switched on or off or moved in the
+  // hierarchy (children's order too), a component added or destroyed, a scene or a world
+  // made or gone. Code that looks the same names up every frame keeps what it found for as
+  // long as this stands still.
+  static uint64_t lookupStamp() { return lookupStamp_; }
+  static void NoteLookupChange() { ++lookupStamp_; }
   static void Destroy(GameObject* o, float delaySeconds = 0);  // at the end of the frame (or after the delay)
   static void Destroy(Component* c);
   static void DestroyImmediate(GameObject* o);
@@ -148,6 +155,7 @@ class GameObject {
   bool destroyed_ = false;
   Scene* scene_;
   uint64_t serial_ = 0;
+  static inline uint64_t lookupStamp_ = 1;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -97,6 +97,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
   float d = Dot(a, b);
   if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
   if (d > 0.9995f) return Lerp(a, b, t);
+  // At either end the weights below come out as exactly 1 and 0 (sin 0 is 0, s / s is 1):
+  // the same sums without the trigonometry. Full-weight goals ask for this every frame.
+  if (t == 1.0f) return Quaternion{a.x * 0.0f + b.x, a.y * 0.0f + b.y, a.z * 0.0f + b.z, a.w * 0.0f + b.w}.normalized();
+  if (t == 0.0f) return Quaternion{a.x + b.x * 0.0f, a.y + b.y * 0.0f, a.z + b.z * 0.0f, a.w + b.w * 0.0f}.normalized();
   float th = std::acos(d);
   float s = std::sin(th);
   float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;

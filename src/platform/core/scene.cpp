@@ -7,7 +7,11 @@
 
 namespace engine {
 
-Scene::~Scene() = default;
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {
+  GameObject::NoteLookupChange();
+}
+
+Scene::~Scene() { GameObject::NoteLookupChange(); }
 
 std::vector<GameObject*> Scene::objects() const {
   std::vector<GameObject*> out;
@@ -64,8 +68,14 @@ static void Erase(std::vector<GameObject*>& v, GameObject* o) {
   v.erase(std::remove(v.begin(), v.end(), o), v.end());  // not where its serial says: look everywhere
 }
 
-void Scene::IndexName(GameObject* o) { InsertBySerial(byName_[o->name()], o); }
-void Scene::IndexTag(GameObject* o) { InsertBySerial(byTag_[o->tag()], o); }
+void Scene::IndexName(GameObject* o) {
+  InsertBySerial(byName_[o->name()], o);
+  GameObject::NoteLookupChange();
+}
+void Scene::IndexTag(GameObject* o) {
+  InsertBySerial(byTag_[o->tag()], o);
+  GameObject::NoteLookupChange();
+}
 
 void Scene::UnindexName(GameObject* o, const std::string& oldName) {
   auto it = byName_.find(oldName);
@@ -82,6 +92,7 @@ void Scene::UnindexTag(GameObject* o, const std::string& oldTag) {
 }
 
 void Scene::Unindex(GameObject* o) {
+  GameObject::NoteLookupChange();
   if (!tearingDown_) {
     UnindexName(o, o->name());
     UnindexTag(o, o->tag());

@@ -176,6 +176,7 @@ void Transform::SetAsLastSibling() {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.push_back(this);
   NoteSubtreeChange();
+  GameObject::NoteLookupChange();
 }
 
 void Transform::SetAsFirstSibling() {
@@ -184,6 +185,7 @@ void Transform::SetAsFirstSibling() {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   sib.insert(sib.begin(), this);
   NoteSubtreeChange();
+  GameObject::NoteLookupChange();
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   if (!clock_) clock_ = std::make_unique<SimulatedClock>();
   previous_ = g_current;
   g_current = this;
+  GameObject::NoteLookupChange();
   Time::Reset();
   for (auto hook : NewWorldHooks()) hook();
   lastNow_ = clock_->Now();
@@ -28,6 +29,7 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
 }
 
 World::~World() {
+  GameObject::NoteLookupChange();
   UnloadScene(*active_);
   UnloadScene(*persistent_);
   for (auto& r : sequences_)
@@ -222,6 +224,7 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnActiveChanged(GameObject& o) {
+  GameObject::NoteLookupChange();
   o.transform_.NoteSubtreeChange();
   bool parentActive = !o.transform_.parent_ || o.transform_.parent_->gameObject().activeInHierarchy_;
   RefreshSubtree(o, parentActive);
@@ -267,6 +270,7 @@ void World::DestroyComponentNow(Component& c) {
   }
   bool wasAwake = c.awoken_;
   c.destroyed_ = true;  // left in the registry until the next compaction
+  GameObject::NoteLookupChange();
   if (c.gameObject_) {
     c.gameObject_->lookups_.clear();
     c.gameObject_->transform_.NoteSubtreeChange();
@@ -283,6 +287,7 @@ void World::DestroyNow(GameObject& o) {
   std::vector<Transform*> kids = o.transform_.children_;
   for (Transform* k : kids) DestroyNow(k->gameObject());
   o.destroyed_ = true;
+  GameObject::NoteLookupChange();
   for (auto& c : o.components_) DestroyComponentNow(*c);
   o.activeInHierarchy_ = false;
   if (o.transform_.parent_) {

@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 PrefsStore* chosenStore = nullptr;
+uint64_t storeSwitches = 0;  // both counts only grow, so their sum moves with either
 
 PrefsStore& DefaultStore() {
   static std::unique_ptr<PrefsStore> store = PrefsStore::InMemory();
@@ -16,7 +17,11 @@ PrefsStore& DefaultStore() {
 }  // namespace
 
 PrefsStore& PlayerPrefs::store() { return chosenStore != nullptr ? *chosenStore : DefaultStore(); }
-void PlayerPrefs::SetStore(PrefsStore* store) { chosenStore = store; }
+void PlayerPrefs::SetStore(PrefsStore* store) {
+  chosenStore = store;
+  ++storeSwitches;
+}
+uint64_t PlayerPrefs::changeStamp() { return PrefsStore::changeStamp() + storeSwitches; }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   return store().GetInt(key, defaultValue);

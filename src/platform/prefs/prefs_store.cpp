@@ -288,6 +288,7 @@ bool PrefsStore::OpenFile(bool& damaged, std::string& error) {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   values_.clear();
+  ++changeStamp_;
   damaged = existed && IsDamage(code, schemaStage);
   // The directory stays as it was found: companions this attempt made hold nothing, since
   // nothing was written.
@@ -298,6 +299,7 @@ bool PrefsStore::OpenFile(bool& damaged, std::string& error) {
 }
 
 PrefsStore::~PrefsStore() {
+  ++changeStamp_;
   // The last chance for changes that could not be written before.
   if (!unsaved_.empty()) WritePending();
   sqlite3_finalize(upsert_);
@@ -312,6 +314,7 @@ int PrefsStore::Prepare(std::string& error) {
 }
 
 int PrefsStore::Load(std::string& error) {
+  ++changeStamp_;
   sqlite3_stmt* select = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
   while (code == SQLITE_OK || code == SQLITE_ROW) {
@@ -393,6 +396,7 @@ bool PrefsStore::SetString(const std::string& key, const std::string& value) {
 
 bool PrefsStore::Set(const std::string& key, PrefsValue value) {
   values_[key] = std::move(value);
+  ++changeStamp_;
   unsaved_.insert(key);
   return WritePending();
 }

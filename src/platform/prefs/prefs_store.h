@@ -81,6 +81,10 @@ class PrefsStore {
     problemListener_ = std::move(listener);
   }
 
+  // Raised by every write to any store and whenever a store is made or closed: a value read
+  // once may be kept for as long as this stands still (some keys are read every frame).
+  static uint64_t changeStamp() { return changeStamp_; }
+
   const std::map<std::string, PrefsValue>& values() const { return values_; }
   bool persistent() const { return !file_.empty(); }
   const std::filesystem::path& file() const { return file_; }
@@ -91,7 +95,7 @@ class PrefsStore {
   sqlite3* database() const { return db_; }
 
  private:
-  PrefsStore() = default;
+  PrefsStore() { ++changeStamp_; }
   bool Set(const std::string& key, PrefsValue value);
   int Write(const std::string& key, const PrefsValue& value);  // SQLite result code
   // Opens file_ and checks it can serve; `damaged` tells a file that is there but unusable
@@ -109,6 +113,7 @@ class PrefsStore {
   std::set<std::string> unsaved_;  // keys whose last write did not reach the disk
   std::string saveProblem_;
   std::function<void(const std::string&)> problemListener_;
+  static inline uint64_t changeStamp_ = 0;
 };
 
 }  // namespace engine

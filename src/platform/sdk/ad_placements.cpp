@@ -1,6 +1,7 @@
 #include "platform/sdk/ad_placements.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/world.h"
 #include "platform/sdk/banner_view.h"
@@ -35,8 +36,19 @@ Rect PlacementRect(AdSize size, AdPosition position, int w, int h) {
   return {centre, top, bw, bh};
 }
 
-void AdCoverBoxes(int w, int h, std::vector<CoverBox>& out) {
-  World& world = World::current();
+namespace {
+
+uint64_t adCoverChanges = 1;
+
+// The boxes as last gathered, and what they were gathered for.
+struct KeptCover {
+  uint64_t changes = 0;
+  const World* world = nullptr;
+  int width = 0, height = 0;
+  std::vector<CoverBox> boxes;
+};
+
+void GatherAdCoverBoxes(World& world, int w, int h, std::vector<CoverBox>& out) {
   if (auto* primary = world.FindService<PrimaryAdNetwork>()) {
     for (const auto& b : primary->banners()) {
       if (!b || b->destroyed() || !b->visible()) continue;
@@ -55,6 +67,24 @@ void AdCoverBoxes(int w, int h, std::vector<CoverBox>& out) {
     CoverBox ad{"the full-screen ad", {0, 0, static_cast<float>(w), static_cast<float>(h)}, true, false, true};
     out.push_back(ad);
   }
+}
+
+}  // namespace
+
+void NoteAdCoverChange() { ++adCoverChanges; }
+
+void AdCoverBoxes(int w, int h, std::vector<CoverBox>& out) {
+  static KeptCover kept;
+  World& world = World::current();
+  if (kept.changes != adCoverChanges || kept.world != &world || kept.width != w || kept.height != h) {
+    kept.boxes.clear();
+    GatherAdCoverBoxes(world, w, h, kept.boxes);
+    kept.changes = adCoverChanges;
+    kept.world = &world;
+    kept.width = w;
+    kept.height = h;
+  }
+  out.insert(out.end(), kept.boxes.begin(), kept.boxes.end());
 }
 
 void RegisterAdCover() { ScreenCover::Instance().SetSource("ads", AdCoverBoxes); }

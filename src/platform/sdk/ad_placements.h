@@ -20,8 +20,13 @@ float AdDpScale(int screenWidth, int screenHeight);
 Rect BannerScreenRect(const BannerView& banner, int screenWidth, int screenHeight);
 // Where a banner of that size sits at that position.
 Rect PlacementRect(AdSize size, AdPosition position, int screenWidth, int screenHeight);
-// The ads' boxes now (the ScreenCover source the networks register).
+// The ads' boxes now (the ScreenCover source the networks register). Kept between asks (the
+// layout asks at every pass) until NoteAdCoverChange or another screen size.
 void AdCoverBoxes(int screenWidth, int screenHeight, std::vector<CoverBox>& out);
+// Told by whatever changes where an ad sits or whether it shows: a banner made, loaded, shown,
+// hidden, destroyed or released, the consent form or a full-screen ad put up or taken down,
+// a network made or gone.
+void NoteAdCoverChange();
 // Registers AdCoverBoxes with the current World's ScreenCover (once is enough; repeats are harmless).
 void RegisterAdCover();
 

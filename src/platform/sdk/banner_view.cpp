@@ -1,5 +1,6 @@
 #include "platform/sdk/banner_view.h"
 
+#include "platform/sdk/ad_placements.h"
 #include "platform/sdk/ad_sandbox.h"
 #include "platform/sdk/primary_network.h"
 
@@ -10,7 +11,11 @@ constexpr int64_t kBannerPaidMicros = 1500;
 }
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
-    : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {}
+    : adUnitId_(std::move(adUnitId)), size_(size), position_(position) {
+  NoteAdCoverChange();
+}
+
+BannerView::~BannerView() { NoteAdCoverChange(); }
 
 std::shared_ptr<BannerView> BannerView::Create(std::string adUnitId, AdSize size, AdPosition position) {
   auto view = std::make_shared<BannerView>(std::move(adUnitId), size, position);
@@ -43,6 +48,7 @@ void BannerView::LoadAd(const AdRequest&) {
       return;
     }
     self->loaded_ = true;
+    NoteAdCoverChange();
     self->OnBannerAdLoaded.Raise();
     if (self->onScreen() && !self->impressionRecorded_) {
       self->impressionRecorded_ = true;
@@ -55,11 +61,13 @@ void BannerView::LoadAd(const AdRequest&) {
 void BannerView::Show() {
   CheckAlive("Show");
   visible_ = true;
+  NoteAdCoverChange();
 }
 
 void BannerView::Hide() {
   CheckAlive("Hide");
   visible_ = false;
+  NoteAdCoverChange();
 }
 
 void BannerView::Destroy() {
@@ -68,6 +76,7 @@ void BannerView::Destroy() {
     throw AdSdkError("BannerView.Destroy: the banner view could not be released.");
   destroyed_ = true;
   visible_ = false;
+  NoteAdCoverChange();
 }
 
 }  // namespace engine

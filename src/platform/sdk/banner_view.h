@@ -38,6 +38,9 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   int loadCount() const { return loadCount_; }
 
   BannerView(std::string adUnitId, AdSize size, AdPosition position);
+  ~BannerView();
+  BannerView(const BannerView&) = delete;
+  BannerView& operator=(const BannerView&) = delete;
 
  private:
   void CheckAlive(const char* call) const;

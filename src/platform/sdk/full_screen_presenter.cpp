@@ -23,7 +23,12 @@ const char* AdOutcomeName(AdOutcome o) {
   return "closed early";
 }
 
-FullScreenAdPresenter::FullScreenAdPresenter() { RegisterAdCover(); }
+FullScreenAdPresenter::FullScreenAdPresenter() {
+  RegisterAdCover();
+  NoteAdCoverChange();
+}
+
+FullScreenAdPresenter::~FullScreenAdPresenter() { NoteAdCoverChange(); }
 
 FullScreenAdPresenter& FullScreenAdPresenter::Instance() { return World::current().GetService<FullScreenAdPresenter>(); }
 
@@ -32,6 +37,7 @@ bool FullScreenAdPresenter::Present(FullScreenAdInfo info, ViewerAction viewer, 
   info.startedAt = Time::realtimeSinceStartup;
   info.length = std::max(0.0f, info.length);
   current_ = Showing{std::move(info), viewer, std::move(onEnd), Time::frameCount};
+  NoteAdCoverChange();
   ++shownCount_;
   HoldGame(true);
   return true;
@@ -56,6 +62,7 @@ void FullScreenAdPresenter::HoldGame(bool hold) {
 void FullScreenAdPresenter::End(AdOutcome outcome) {
   Showing s = std::move(*current_);
   current_.reset();
+  NoteAdCoverChange();
   // Released before the game hears of the end: what its callback starts runs on game time.
   HoldGame(false);
   if (s.onEnd) s.onEnd(outcome);

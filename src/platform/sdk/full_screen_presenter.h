@@ -30,6 +30,7 @@ struct FullScreenAdInfo {
 class FullScreenAdPresenter : public Service {
  public:
   FullScreenAdPresenter();
+  ~FullScreenAdPresenter() override;
   static FullScreenAdPresenter& Instance();
 
   // Puts an ad on screen; false when another is showing. onEnd runs once, on the main loop,

@@ -11,7 +11,12 @@
 
 namespace engine {
 
-PrimaryAdNetwork::PrimaryAdNetwork() : consent_(AdSandbox::Instance().profile().storedConsent) { RegisterAdCover(); }
+PrimaryAdNetwork::PrimaryAdNetwork() : consent_(AdSandbox::Instance().profile().storedConsent) {
+  RegisterAdCover();
+  NoteAdCoverChange();
+}
+
+PrimaryAdNetwork::~PrimaryAdNetwork() { NoteAdCoverChange(); }
 
 PrimaryAdNetwork& PrimaryAdNetwork::Instance() { return World::current().GetService<PrimaryAdNetwork>(); }
 
@@ -52,6 +57,7 @@ void PrimaryAdNetwork::OnInput() {
 bool PrimaryAdNetwork::AnswerConsentForm(bool consent) {
   if (!formShowing_) return false;
   formShowing_ = false;
+  NoteAdCoverChange();
   auto answer = std::move(formAnswer_);
   formAnswer_ = nullptr;
   if (answer) answer(consent);
@@ -60,6 +66,7 @@ bool PrimaryAdNetwork::AnswerConsentForm(bool consent) {
 
 void PrimaryAdNetwork::BeginConsentForm(std::function<void(bool)> onAnswer) {
   formShowing_ = true;
+  NoteAdCoverChange();
   formAnswer_ = std::move(onAnswer);
 }
 

@@ -78,6 +78,7 @@ class PrimaryAdNetwork : public Service {
 
  public:
   PrimaryAdNetwork();
+  ~PrimaryAdNetwork() override;
 };
 
 // The calls as game code names them.

@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -260,22 +261,40 @@ void EventSystem::LayOutTree(Canvas& c, std::vector<Pending>& stack) {
   }
 }
 
-// Asked for every press, release and hit candidate: the same tests as WhyNoInput, without
-// building its words.
+namespace {
+
+// The canvases on an object and above it, kept by object while no look-up could find
+// others (a component added or destroyed, an object moved or destroyed): held pointers ask
+// every frame. Whether each is enabled is read at every ask.
+const std::vector<const Canvas*>& CanvasesOnAndAbove(const GameObject& o) {
+  static uint64_t keptAt = 0;
+  static std::unordered_map<const GameObject*, std::vector<const Canvas*>> kept;
+  if (keptAt != GameObject::lookupStamp()) {
+    kept.clear();
+    keptAt = GameObject::lookupStamp();
+  }
+  auto [at, fresh] = kept.try_emplace(&o);
+  if (fresh)
+    for (const Transform* t = &o.transform(); t; t = t->parent()) {
+      const GameObject& g = t->gameObject();
+      if (!g.GetComponent<Canvas>()) continue;
+      for (const auto& c : g.components())
+        if (!c->destroyed())
+          if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) at->second.push_back(canvas);
+    }
+  return at->second;
+}
+
+}  // namespace
+
+// Asked for every press, release, held pointer and hit candidate: the same tests as
+// WhyNoInput, without building its words.
 bool EventSystem::TakesInput(const GameObject& o) {
   if (o.destroyed() || !o.activeInHierarchy()) return false;
-  bool inCanvas = false;
-  for (const Transform* t = &o.transform(); t; t = t->parent()) {
-    const GameObject& g = t->gameObject();
-    if (!g.GetComponent<Canvas>()) continue;
-    for (const auto& c : g.components())
-      if (!c->destroyed())
-        if (const auto* canvas = dynamic_cast<const Canvas*>(c.get())) {
-          inCanvas = true;
-          if (!canvas->enabled()) return false;
-        }
-  }
-  if (!inCanvas) return false;
+  const std::vector<const Canvas*>& canvases = CanvasesOnAndAbove(o);
+  if (canvases.empty()) return false;
+  for (const Canvas* canvas : canvases)
+    if (!canvas->enabled()) return false;
   const GroupState g = GroupStateOf(o);
   return g.interactable && g.blocksRaycasts && g.alpha > 0;
 }
@@ -343,7 +362,7 @@ void EventSystem::BuildHitList(Canvas& drawRoot, HitList& out) {
   walker.Visit(drawRoot.transform(), rootRect, rootRect ? rootRect->rect() : Rect{});
 }
 
-const EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
+EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
   HitList& list = hitLists_[&drawRoot];
   const Transform& t = drawRoot.transform();
   const int width = ScreenSize::width(), height = ScreenSize::height();
@@ -368,8 +387,45 @@ const EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
   fresh.width = width;
   fresh.height = height;
   fresh.scale = scale;
+  fresh.boxes.resize(fresh.entries.size());
   list = std::move(fresh);
   return list;
+}
+
+void EventSystem::HitBox::Measure(const HitEntry& e) {
+  const Transform& t = e.rect->transform();
+  {
+    known = true;
+    placeStamp = t.worldChangeStamp();
+    const Quaternion q = t.rotation();
+    usable = q.x == 0.0f && q.y == 0.0f;
+    if (usable) {
+      Vector3 c[4];
+      const Rect& r = e.own;
+      c[0] = t.TransformPoint({r.xMin(), r.yMin(), 0});
+      c[1] = t.TransformPoint({r.xMin(), r.yMax(), 0});
+      c[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
+      c[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
+      x0 = x1 = c[0].x;
+      y0 = y1 = c[0].y;
+      float far = 0;
+      for (const Vector3& v : c) {
+        x0 = std::min(x0, v.x);
+        x1 = std::max(x1, v.x);
+        y0 = std::min(y0, v.y);
+        y1 = std::max(y1, v.y);
+        far = std::max({far, std::fabs(v.x), std::fabs(v.y)});
+      }
+      // The full test works the point back the other way: allow for both roundings, many
+      // times over.
+      const float margin = 1e-3f + far * 1e-4f;
+      x0 -= margin;
+      y0 -= margin;
+      x1 += margin;
+      y1 += margin;
+      usable = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+    }
+  }
 }
 
 void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, bool firstOnly, bool laidOut) {
@@ -378,8 +434,9 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
   std::vector<Canvas*>& canvases = hitCanvases_;
   CanvasesInDrawOrder(canvases);
   for (auto ci = canvases.rbegin(); ci != canvases.rend(); ++ci) {
-    const HitList& list = HitListOf(**ci);
-    for (const HitEntry& e : list.entries) {
+    HitList& list = HitListOf(**ci);
+    for (size_t k = 0; k < list.entries.size(); ++k) {
+      const HitEntry& e = list.entries[k];
       // Most elements are no raycast target (labels, dials) or not under the point: those are
       // asked first.
       bool target = false;
@@ -387,7 +444,8 @@ void EventSystem::CollectHits(const Vector2& p, std::vector<GameObject*>& out, b
         const Graphic& g = *list.graphics[e.firstGraphic + i];
         target = g.raycastTarget && g.isActiveAndEnabled();
       }
-      if (!target || !e.rect->ContainsScreenPoint(p, e.own) || !TakesInput(*e.object)) continue;
+      if (!target || !list.boxes[k].MayContain(e, p) || !e.rect->ContainsScreenPoint(p, e.own) || !TakesInput(*e.object))
+        continue;
       out.push_back(e.object);
       if (firstOnly) return;
     }

@@ -172,6 +172,21 @@ class EventSystem : public Service, public PointerListener {
     uint32_t firstGraphic, graphicCount;  // in HitList::graphics
     bool operator==(const HitEntry&) const = default;
   };
+  // Where on screen an element can be hit at most, kept while it stays where it is: most
+  // elements a hit test meets are nowhere near the point, and this says so without working
+  // the point into the element's own space. Only for elements turned within the screen's
+  // plane (the box is then their outline's, with a margin for rounding); others are always
+  // asked in full.
+  struct HitBox {
+    uint64_t placeStamp = 0;
+    bool known = false, usable = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool MayContain(const HitEntry& e, const Vector2& p) {
+      if (!known || e.rect->transform().worldChangeStamp() != placeStamp) Measure(e);
+      return !usable || (p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1);
+    }
+    void Measure(const HitEntry& e);
+  };
   struct HitList {
     bool built = false;
     uint64_t serial = 0, structureStamp = 0;
@@ -181,11 +196,12 @@ class EventSystem : public Service, public PointerListener {
     std::vector<const Graphic*> graphics;
     // The nested canvases met, and whether each then cut its branch off (drawn on its own).
     std::vector<std::pair<const Canvas*, bool>> nested;
+    std::vector<HitBox> boxes;  // by entry
     bool SameElements(const HitList& o) const {
       return entries == o.entries && graphics == o.graphics && nested == o.nested;
     }
   };
-  const HitList& HitListOf(Canvas& drawRoot);
+  HitList& HitListOf(Canvas& drawRoot);
   static void BuildHitList(Canvas& drawRoot, HitList& out);
   std::unordered_map<const Canvas*, HitList> hitLists_;
   static void Deliver(GameObject& target, void (Component::*hook)(const PointerEventData&), const PointerEventData& d);

@@ -5,10 +5,18 @@
 
 namespace engine {
 
-void ApplySoundsToListener() { AudioListener::volume = PlayerPrefs::GetInt("Sounds") == 1 ? 1.0f : 0.0f; }
+namespace {
+// Asked by every bike every frame; a switch in the menu or mid-race is a write, seen at once.
+int SoundsSetting() {
+  static KeptIntPref sounds("Sounds");
+  return sounds.Get();
+}
+}  // namespace
+
+void ApplySoundsToListener() { AudioListener::volume = SoundsSetting() == 1 ? 1.0f : 0.0f; }
 
 void ApplySoundsToListenerLeavingOthers() {
-  int sounds = PlayerPrefs::GetInt("Sounds");
+  int sounds = SoundsSetting();
   if (sounds == 1) AudioListener::volume = 1.0f;
   else if (sounds == 0) AudioListener::volume = 0.0f;
 }

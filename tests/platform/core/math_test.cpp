@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "platform/core/math.h"
 
 using namespace engine;
@@ -53,4 +56,27 @@ TEST(Mathf, DeltaAngleIsShortestSigned) {
   EXPECT_FLOAT_EQ(Mathf::DeltaAngle(350, 10), 20);
   EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20);
   EXPECT_FLOAT_EQ(Mathf::DeltaAngle(0, 180), 180);
+}
+
+// Slerp at its ends gives, bit for bit, what the full blend gives there: recorded races and
+// their fingerprints depend on it.
+TEST(Rotation, SlerpAtItsEndsIsTheFullBlendBitForBit) {
+  auto fullBlend = [](Quaternion a, Quaternion b, float t) {
+    float d = Quaternion::Dot(a, b);
+    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    float th = std::acos(d), s = std::sin(th);
+    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+  };
+  const Quaternion pairs[][2] = {
+      {Quaternion::Euler(10, 20, 30), Quaternion::Euler(-40, 75, 5)},
+      {Quaternion::Euler(0, 0, 0), Quaternion::Euler(0, 170, 0)},         // a negative dot: b turned round
+      {Quaternion::Euler(89, -3, 12), Quaternion::Euler(-60, 181, -90)},
+      {Quaternion{0, 0, 0, 1}, Quaternion{-0.0f, 0.6f, -0.0f, 0.8f}},     // signed zeros kept as the blend keeps them
+  };
+  for (const auto& p : pairs)
+    for (float t : {0.0f, 1.0f}) {
+      const Quaternion got = Quaternion::Slerp(p[0], p[1], t), want = fullBlend(p[0], p[1], t);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "t " << t << " to " << p[1].eulerAngles().ToString();
+    }
 }

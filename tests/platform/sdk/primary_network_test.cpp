@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/world.h"
+#include "platform/sdk/ad_placements.h"
 #include "platform/sdk/ad_sandbox.h"
 #include "platform/sdk/banner_view.h"
 #include "platform/sdk/consent.h"
@@ -212,6 +213,51 @@ TEST_F(PrimarySdk, BannerLoadFailures) {
   world.RunFor(1);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->code, kAdErrorInvalidRequest);
+}
+
+// What the interface keeps clear of and what takes touches, asked after each change: the
+// boxes are kept between asks, so a change that went unnoticed would show here.
+std::string CoverNow(int w = 720, int h = 360) {
+  std::string out;
+  for (const CoverBox& b : ScreenCover::Instance().Boxes(w, h))
+    out += b.name + (b.onScreen ? " on" : " held") + " @" + std::to_string(static_cast<int>(b.rect.x)) + ";";
+  return out;
+}
+
+TEST_F(PrimarySdk, TheAdCoverFollowsEveryChangeOfTheAds) {
+  EXPECT_EQ(CoverNow(), "");
+  auto view = BannerView::Create("unit", AdSize::Banner, AdPosition::BottomLeft);
+  EXPECT_EQ(CoverNow(), "the banner ad held @0;");  // its place is kept while it loads
+  view->LoadAd({});
+  world.RunFor(1);
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;");
+  EXPECT_EQ(CoverNow(1440, 720), "the banner ad on @0;");
+  view->Hide();
+  EXPECT_EQ(CoverNow(), "");
+  view->Show();
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;");
+  auto rect = BannerView::Create("unit", AdSize::MediumRectangle, AdPosition::TopRight);
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;the medium rectangle ad held @" + std::to_string(720 - 300) + ";");
+  EXPECT_EQ(CoverNow(1440, 720), "the banner ad on @0;the medium rectangle ad held @" + std::to_string(1440 - 600) + ";");
+  rect.reset();  // let go without Destroy
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;");
+  net().BeginConsentForm([](bool) {});
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;the consent form on @0;");
+  ASSERT_TRUE(net().AnswerConsentForm(true));
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;");
+  auto& screen = FullScreenAdPresenter::Instance();
+  ASSERT_TRUE(screen.Present({"primary", "interstitial", "unit", 0, 1.0f}, ViewerAction::WatchToEnd, nullptr));
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;the full-screen ad on @0;");
+  world.RunFor(2);
+  EXPECT_EQ(CoverNow(), "the banner ad on @0;");
+  view->Destroy();
+  EXPECT_EQ(CoverNow(), "");
+  // Another world has ads of its own.
+  auto kept = BannerView::Create("unit", AdSize::Banner, AdPosition::Top);
+  {
+    World other;
+    EXPECT_EQ(CoverNow(), "");
+  }
 }
 
 // ---------------------------------------------------------------- full-screen ads

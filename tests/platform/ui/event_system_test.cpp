@@ -215,6 +215,9 @@ TEST_F(UITest, AnElementShutOffTakesNoInputAndAPressSaysWhy) {
       {"a group above with alpha 0", "has alpha 0", [&] { panel.AddComponent<CanvasGroup>().alpha = 0; },
        [&] { GameObject::Destroy(panel.GetComponent<CanvasGroup>()); }},
       {"the parent inactive", "is inactive", [&] { panel.SetActive(false); }, [&] { panel.SetActive(true); }},
+      {"a canvas added off on it", "is disabled",
+       [&] { button.AddComponent<engine::Canvas>().SetEnabled(false); },
+       [&] { GameObject::Destroy(button.GetComponent<engine::Canvas>()); }},
   };
   EventSystem& es = EventSystem::Instance();
   for (const Case& k : cases) {

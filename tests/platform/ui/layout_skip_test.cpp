@@ -193,3 +193,42 @@ TEST_F(UITest, AKeptHitListSeesMovesAndSwitchesWrittenDirectly) {
   inner.overrideSorting = true;
   EXPECT_EQ(es.RaycastTopmost({300, 300}), &a);  // now drawn on its own, under the outer one
 }
+
+// Hit tests first ask a kept screen box of each element; it must never turn away a point the
+// element's own test takes: turned, scaled, tilted out of the screen and moved by its parent,
+// probed along and just across its edges.
+TEST_F(UITest, AnElementIsHitRightUpToItsEdgesHoweverItIsPlaced) {
+  Transform& c = Canvas();
+  Transform& holder = ui::CreatePanel("Holder", c, {0, 0}, {1, 1}, {0, 0}, {0, 0}).transform();
+  GameObject& box = Box("Box", holder, 400, 300, 160, 60);
+  const RectTransform& rt = *box.GetComponent<RectTransform>();
+  EventSystem& es = EventSystem::Instance();
+  struct Pose {
+    const char* what;
+    Quaternion turn;
+    Vector3 scale;
+    Vector3 holderAt;
+  };
+  const Pose poses[] = {
+      {"as made", Quaternion::identity(), {1, 1, 1}, {0, 0, 0}},
+      {"turned in the screen", Quaternion::Euler(0, 0, 33), {1, 1, 1}, {0, 0, 0}},
+      {"scaled and mirrored", Quaternion::Euler(0, 0, -71), {1.7f, -0.6f, 1}, {0, 0, 0}},
+      {"tilted out of the screen", Quaternion::Euler(55, 0, 20), {1, 1, 1}, {0, 0, 0}},
+      {"parent moved", Quaternion::Euler(0, 0, 33), {1, 1, 1}, {150, -40, 0}},
+  };
+  int hits = 0;
+  for (const Pose& pose : poses) {
+    box.transform().SetLocalRotation(pose.turn);
+    box.transform().SetLocalScale(pose.scale);
+    holder.SetLocalPosition(pose.holderAt);
+    es.Layout();
+    for (float y = 180; y <= 420; y += 0.5f)
+      for (float x = 250; x <= 700; x += 2.5f) {
+        const Vector2 p{x, y};
+        const bool inside = rt.ContainsScreenPoint(p, false);
+        hits += inside;
+        ASSERT_EQ(es.RaycastTopmost(p), inside ? &box : nullptr) << pose.what << " at " << x << ", " << y;
+      }
+  }
+  EXPECT_GT(hits, 0);
+}

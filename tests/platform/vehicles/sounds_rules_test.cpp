@@ -73,5 +73,26 @@ TEST_F(Fixture, AVolumeSetElsewhereComesBackNextFrameAndTheMusicKeepsIgnoringIt)
   EXPECT_TRUE(music->ignoreListenerVolume);
 }
 
+TEST_F(Fixture, SoundSwitchedOffMidRaceIsHeardOffInTheNextFrame) {
+  PlayerPrefs::SetInt("Sounds", 1);
+  Build([] {
+    GameObject& rival = GameObject::Create("Rival");
+    rival.AddComponent<Rigidbody>();
+    rival.AddComponent<VehicleController>();
+    rival.AddComponent<AIVehicleController>();
+    GameObject& bike = GameObject::Create("Bike");
+    bike.AddComponent<Rigidbody>();
+    bike.AddComponent<BikeController>();
+  });
+  Frames(2);
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1);
+  PlayerPrefs::SetInt("Sounds", 0);
+  Frames(1);
+  EXPECT_FLOAT_EQ(AudioListener::volume, 0);
+  PlayerPrefs::SetInt("Sounds", 1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(AudioListener::volume, 1);
+}
+
 }  // namespace
 }  // namespace engine
