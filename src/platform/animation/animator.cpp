@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/game_object.h"
@@ -157,9 +158,7 @@ int Animator::GetInteger(const std::string& n) const {
 bool Animator::HasParameter(const std::string& n) const { return ParamNamed(n) != nullptr; }
 
 Animator::Param* Animator::ParamNamed(const std::string& name) {
-  for (NamedParam& p : params_)
-    if (p.name == name) return &p.param;
-  return nullptr;
+  return const_cast<Param*>(std::as_const(*this).ParamNamed(name));
 }
 
 const Animator::Param* Animator::ParamNamed(const std::string& name) const {

@@ -394,37 +394,35 @@ EventSystem::HitList& EventSystem::HitListOf(Canvas& drawRoot) {
 
 void EventSystem::HitBox::Measure(const HitEntry& e) {
   const Transform& t = e.rect->transform();
-  {
-    known = true;
-    placeStamp = t.worldChangeStamp();
-    const Quaternion q = t.rotation();
-    usable = q.x == 0.0f && q.y == 0.0f;
-    if (usable) {
-      Vector3 c[4];
-      const Rect& r = e.own;
-      c[0] = t.TransformPoint({r.xMin(), r.yMin(), 0});
-      c[1] = t.TransformPoint({r.xMin(), r.yMax(), 0});
-      c[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
-      c[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
-      x0 = x1 = c[0].x;
-      y0 = y1 = c[0].y;
-      float far = 0;
-      for (const Vector3& v : c) {
-        x0 = std::min(x0, v.x);
-        x1 = std::max(x1, v.x);
-        y0 = std::min(y0, v.y);
-        y1 = std::max(y1, v.y);
-        far = std::max({far, std::fabs(v.x), std::fabs(v.y)});
-      }
-      // The full test works the point back the other way: allow for both roundings, many
-      // times over.
-      const float margin = 1e-3f + far * 1e-4f;
-      x0 -= margin;
-      y0 -= margin;
-      x1 += margin;
-      y1 += margin;
-      usable = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
+  known = true;
+  placeStamp = t.worldChangeStamp();
+  const Quaternion q = t.rotation();
+  usable = q.x == 0.0f && q.y == 0.0f;
+  if (usable) {
+    Vector3 c[4];
+    const Rect& r = e.own;
+    c[0] = t.TransformPoint({r.xMin(), r.yMin(), 0});
+    c[1] = t.TransformPoint({r.xMin(), r.yMax(), 0});
+    c[2] = t.TransformPoint({r.xMax(), r.yMax(), 0});
+    c[3] = t.TransformPoint({r.xMax(), r.yMin(), 0});
+    x0 = x1 = c[0].x;
+    y0 = y1 = c[0].y;
+    float far = 0;
+    for (const Vector3& v : c) {
+      x0 = std::min(x0, v.x);
+      x1 = std::max(x1, v.x);
+      y0 = std::min(y0, v.y);
+      y1 = std::max(y1, v.y);
+      far = std::max({far, std::fabs(v.x), std::fabs(v.y)});
     }
+    // The full test works the point back the other way: allow for both roundings, many
+    // times over.
+    const float margin = 1e-3f + far * 1e-4f;
+    x0 -= margin;
+    y0 -= margin;
+    x1 += margin;
+    y1 += margin;
+    usable = std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
   }
 }
 
